@@ -1,0 +1,43 @@
+#include "core/App.h"
+
+#include "core/frmStartup.h"
+#include "core/modLivery.h"
+#include "localization/modLanguages.h"
+#include "monitor/MyStatusItem.h"
+#include "platform/DebugLog.h"
+#include "platform/Resources.h"
+
+App& App::get()
+{
+    static App* instance = new App();
+    return *instance;
+}
+
+App::App() = default;
+App::~App() = default;
+
+void App::Event_Open()
+{
+    platform::DebugLog(QStringLiteral("start: status item"));
+    m_statusItem = std::make_unique<MyStatusItem>();
+    mStatusItem = m_statusItem.get();
+    mStatusItem->CreateMenuRight(-1.0);
+    mStatusItem->setHighlightMode(true);
+    mStatusItem->setImage(platform::PlugImage(platform::resourcePicture(QStringLiteral("icon16bw.png")),
+                                              platform::resourcePicture(QStringLiteral("icon16bwMask.png"))));
+    mStatusItem->SendActionOn(6);
+
+    modLivery::eventAppOpen();
+
+    // The item's title: the program name (in the current language for the brand
+    // that asks for it), now that both are known.
+    if (modLivery::lvCustID == 6 && !modLanguages::lvCaptionLocal.isEmpty())
+        mStatusItem->setTitle(modLanguages::lvCaptionLocal);
+    else
+        mStatusItem->setTitle(modLivery::lvProgName);
+
+    platform::DebugLog(QStringLiteral("start: first window"));
+    frmStartup::get()->doOpen();
+}
+
+void App::Event_Close() {}

@@ -1,0 +1,163 @@
+#include "core/modPalisade.h"
+
+#include "core/modLivery.h"
+#include "core/modUsefulFunctions.h"
+#include "localization/modLanguages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+#include <atomic>
+#include <optional>
+
+namespace modPalisade {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("korvane-prefs-%1").arg(++counter);
+}
+
+// Opens the database file for the length of one call and closes it again. The
+// file must exist: opening never creates it.
+template <class F>
+auto withDatabase(const QString& path, F&& work) -> std::optional<decltype(work(std::declval<QSqlDatabase&>()))>
+{
+    using R = decltype(work(std::declval<QSqlDatabase&>()));
+    std::optional<R> result;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return result;
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (db.isValid()) {
+            // Opening read-write without the create flag: a file removed meanwhile
+            // is not brought back as an empty database.
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+            db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(QString::fromUtf8(QUrl::toPercentEncoding(path, "/"))));
+            if (db.open()) {
+                result = work(db);
+                db.close();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+// Builds the new file under a temporary name and moves it into place, so a file
+// named prefs.rsd always holds the table.
+bool createFile(const QString& path)
+{
+    const QString temp = path + QStringLiteral(".new");
+    QFile::remove(temp);
+    bool ok = false;
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (db.isValid()) {
+            db.setDatabaseName(temp);
+            if (db.open()) {
+                QSqlQuery q(db);
+                ok = q.exec(QStringLiteral("CREATE TABLE prefs ( Name TEXT, Value TEXT);"));
+                q.finish();
+                db.close();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (ok) {
+        // It will hold mail and proxy passwords as typed.
+        ok = QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner)
+          && QFile::rename(temp, path);
+    }
+    if (!ok)
+        QFile::remove(temp);
+    return ok;
+}
+
+// An empty text is stored as empty text, never as NULL.
+QString nonNull(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+} // namespace
+
+void setDBPaths()
+{
+    const QString folder = modUsefulFunctions::getPreferences() + QLatin1Char('/') + modLivery::lvProgName;
+    if (!QFileInfo(folder).isDir()) {
+        if (QDir().mkpath(folder))
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    DBPrefs = folder + QStringLiteral("/prefs.rsd");
+}
+
+void createDatabase()
+{
+    if (DBPrefs.isEmpty())
+        return;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (QFileInfo::exists(DBPrefs))
+            return;
+        if (!createFile(DBPrefs))
+            modLanguages::myMsgBox(QStringLiteral("PALISADE04"));
+    }
+}
+
+QString getPrefsData(const QString& name, const QString& defaultValue)
+{
+    const auto value = withDatabase(DBPrefs, [&](QSqlDatabase& db) -> QString {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select name,value from prefs where Name=?"));
+        q.addBindValue(name);
+        if (!q.exec() || !q.next())
+            return defaultValue;
+        return q.value(1).toString();
+    });
+    return value ? *value : defaultValue;
+}
+
+void savePrefsData(const QString& name, const QString& value)
+{
+    withDatabase(DBPrefs, [&](QSqlDatabase& db) -> bool {
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select rowid from prefs where Name=?"));
+        q.addBindValue(name);
+        if (!q.exec()) {
+            db.rollback();
+            return false;
+        }
+        bool ok;
+        if (q.next()) {
+            const QVariant rowid = q.value(0);
+            q.finish();
+            QSqlQuery u(db);
+            u.prepare(QStringLiteral("update prefs set Value=? where rowid=?"));
+            u.addBindValue(nonNull(value));
+            u.addBindValue(rowid);
+            ok = u.exec();
+        } else {
+            q.finish();
+            QSqlQuery i(db);
+            i.prepare(QStringLiteral("insert into prefs (Name, Value) values (?, ?)"));
+            i.addBindValue(name);
+            i.addBindValue(nonNull(value));
+            ok = i.exec();
+        }
+        ok = ok && db.commit();
+        if (!ok)
+            db.rollback();
+        return ok;
+    });
+}
+
+} // namespace modPalisade

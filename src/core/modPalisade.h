@@ -1,0 +1,22 @@
+#pragma once
+// The settings store: one table `prefs (Name TEXT, Value TEXT)` in the single-file
+// database prefs.rsd in the program's folder. Every value is text; nothing is
+// cached, each call opens the file, does its work and closes it.
+#include <QString>
+
+namespace modPalisade {
+
+// Location of prefs.rsd; empty until setDBPaths has run.
+inline QString DBPrefs;
+
+// Fixes the file's location and makes sure the program's folder exists (0700).
+void setDBPaths();
+// Creates the file with its empty table when it is missing (0600).
+void createDatabase();
+// The value stored under the name, or the default when there is none or the file
+// is missing or cannot be read.
+QString getPrefsData(const QString& name, const QString& defaultValue);
+// Stores the value under the name, replacing an earlier one. Silent on failure.
+void savePrefsData(const QString& name, const QString& value);
+
+} // namespace modPalisade

@@ -1,0 +1,196 @@
+#include "platform/Controls.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QWidgetAction>
+
+namespace platform {
+
+BevelButton::BevelButton(QWidget* parent) : QToolButton(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+PictureButton::PictureButton(QWidget* parent) : QToolButton(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setAutoRaise(true);
+}
+
+namespace {
+
+constexpr const char* kIndexProperty = "korvaneIndex";
+
+// Lives as a child of the window, so the list goes with it.
+class ControlList : public QObject {
+public:
+    explicit ControlList(QObject* parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("korvane_control_list"));
+    }
+    QList<QPointer<QObject>> items;
+};
+
+ControlList* listOf(const QWidget* window, bool create)
+{
+    if (!window)
+        return nullptr;
+    auto* list = window->findChild<ControlList*>(QStringLiteral("korvane_control_list"),
+                                                 Qt::FindDirectChildrenOnly);
+    if (!list && create)
+        list = new ControlList(const_cast<QWidget*>(window));
+    return list;
+}
+
+} // namespace
+
+void registerControl(QWidget* window, QObject* control, const QString& name, int index)
+{
+    if (!window || !control)
+        return;
+    control->setObjectName(name);
+    control->setProperty(kIndexProperty, index);
+    listOf(window, true)->items.append(control);
+}
+
+QList<QObject*> windowControls(const QWidget* window)
+{
+    QList<QObject*> out;
+    if (const ControlList* list = listOf(window, false)) {
+        for (const QPointer<QObject>& p : list->items)
+            if (p)
+                out.append(p.data());
+    }
+    return out;
+}
+
+QObject* findControl(const QWidget* window, const QString& name, int index)
+{
+    for (QObject* c : windowControls(window))
+        if (c->objectName() == name && controlIndex(c) == index)
+            return c;
+    return nullptr;
+}
+
+QString controlName(const QObject* control)
+{
+    return control ? control->objectName() : QString();
+}
+
+int controlIndex(const QObject* control)
+{
+    if (!control)
+        return -1;
+    const QVariant v = control->property(kIndexProperty);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+ControlKind controlKind(const QObject* control)
+{
+    if (qobject_cast<const QLabel*>(control))
+        return ControlKind::Label;
+    if (qobject_cast<const QPushButton*>(control))
+        return ControlKind::PushButton;
+    if (qobject_cast<const BevelButton*>(control))
+        return ControlKind::BevelButton;
+    if (qobject_cast<const PictureButton*>(control))
+        return ControlKind::PictureButton;
+    if (qobject_cast<const QCheckBox*>(control))
+        return ControlKind::CheckBox;
+    if (qobject_cast<const QRadioButton*>(control))
+        return ControlKind::RadioButton;
+    if (qobject_cast<const QGroupBox*>(control))
+        return ControlKind::GroupBox;
+    if (qobject_cast<const QTabWidget*>(control))
+        return ControlKind::TabPanel;
+    if (qobject_cast<const QToolBar*>(control))
+        return ControlKind::Toolbar;
+    return ControlKind::Other;
+}
+
+bool hasCaption(const QObject* control)
+{
+    switch (controlKind(control)) {
+    case ControlKind::Label:
+    case ControlKind::PushButton:
+    case ControlKind::BevelButton:
+    case ControlKind::PictureButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::GroupBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString controlCaption(const QObject* control)
+{
+    if (auto* l = qobject_cast<const QLabel*>(control))
+        return l->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(control))
+        return g->title();
+    if (hasCaption(control))
+        if (auto* b = qobject_cast<const QAbstractButton*>(control))
+            return b->text();
+    return {};
+}
+
+void setControlCaption(QObject* control, const QString& text)
+{
+    if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(control))
+        g->setTitle(text);
+    else if (hasCaption(control))
+        if (auto* b = qobject_cast<QAbstractButton*>(control))
+            b->setText(text);
+}
+
+QList<QAction*> toolButtons(const QToolBar* toolbar)
+{
+    QList<QAction*> out;
+    if (!toolbar)
+        return out;
+    for (QAction* a : toolbar->actions()) {
+        if (a->isSeparator() || qobject_cast<QWidgetAction*>(a))
+            continue;
+        out.append(a);
+    }
+    return out;
+}
+
+QMenuBar* windowMenuBar(const QWidget* window)
+{
+    if (auto* mw = qobject_cast<const QMainWindow*>(window))
+        return qobject_cast<QMenuBar*>(mw->menuWidget());
+    return nullptr;
+}
+
+QList<QMenu*> menuBarMenus(const QMenuBar* bar)
+{
+    QList<QMenu*> out;
+    if (!bar)
+        return out;
+    for (QAction* a : bar->actions())
+        if (QMenu* m = a->menu())
+            out.append(m);
+    return out;
+}
+
+QList<QAction*> menuItems(const QMenu* menu)
+{
+    return menu ? menu->actions() : QList<QAction*>();
+}
+
+} // namespace platform

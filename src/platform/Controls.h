@@ -1,0 +1,85 @@
+#pragma once
+// A window's ordered control list. Every window adds its controls here in creation
+// order, under their names and, for members of a control array, their indexes.
+// Window translation and the language-file writer walk this one list, so they see
+// the same controls in the same order.
+#include <QList>
+#include <QPushButton>
+#include <QString>
+#include <QToolButton>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace platform {
+
+// The kinds of control the program tells apart, in the order in which a control's
+// kind is decided (the first that fits).
+enum class ControlKind {
+    Label,
+    PushButton,
+    BevelButton,
+    PictureButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    TabPanel,
+    Toolbar,
+    Other, // text fields and areas, lists, combo boxes, canvases, wells, timers, sockets...
+};
+
+// A flat push button with an optional picture beside its caption.
+class BevelButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit BevelButton(QWidget* parent = nullptr);
+};
+
+// A picture with a caption under it, pressed like a button.
+class PictureButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent = nullptr);
+};
+
+// Adds the control to the end of the window's list, sets its object name and
+// records its control-array index (-1: not in an array).
+void registerControl(QWidget* window, QObject* control, const QString& name, int index = -1);
+
+template <class T>
+T* addControl(QWidget* window, T* control, const QString& name, int index = -1)
+{
+    registerControl(window, control, name, index);
+    return control;
+}
+
+// The window's controls in the order they were added (deleted ones left out).
+QList<QObject*> windowControls(const QWidget* window);
+
+// The control of that name (and index, for a control array), or nullptr.
+QObject* findControl(const QWidget* window, const QString& name, int index = -1);
+
+QString controlName(const QObject* control);
+int controlIndex(const QObject* control);
+ControlKind controlKind(const QObject* control);
+
+// True for the kinds that carry one text: labels, buttons, check boxes, radio
+// buttons and group boxes.
+bool hasCaption(const QObject* control);
+QString controlCaption(const QObject* control);
+void setControlCaption(QObject* control, const QString& text);
+
+// The items of a toolbar that are buttons (separators and embedded widgets left out).
+QList<QAction*> toolButtons(const QToolBar* toolbar);
+
+// The window's own menu bar, or nullptr when it has none.
+QMenuBar* windowMenuBar(const QWidget* window);
+// The menus of a menu bar, in order.
+QList<QMenu*> menuBarMenus(const QMenuBar* bar);
+// The direct items of a menu, in order (separators included).
+QList<QAction*> menuItems(const QMenu* menu);
+
+} // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+// Window helpers shared by every window class.
+class QWidget;
+
+namespace platform {
+
+// Shows the window, or brings it to the front when it is shown already.
+void showWindow(QWidget* window);
+
+} // namespace platform

@@ -1,0 +1,211 @@
+// The program's start, one scenario per process (ctest runs each function alone).
+#include "TestEnv.h"
+
+#include "core/App.h"
+#include "core/frmAgreement.h"
+#include "core/frmSplash.h"
+#include "core/modPalisade.h"
+#include "core/modProgramSpecific.h"
+#include "core/modSocial.h"
+#include "localization/modLanguages.h"
+#include "monitor/MyStatusItem.h"
+#include "monitor/frmMain.h"
+#include "notify/frmEmailSetup.h"
+#include "settings_windows/frmProgramSetup.h"
+#include "settings_windows/frmWebsiteSetup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+template <class W>
+QList<W*> shownWindows()
+{
+    QList<W*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<W*>(w); x && x->isVisible())
+            out.append(x);
+    return out;
+}
+
+template <class W>
+int windowsOfClass()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<W*>(w))
+            ++n;
+    return n;
+}
+
+// Settings written before the program starts, as an earlier run would leave them.
+void earlierRun(const QList<QPair<QString, QString>>& settings)
+{
+    TestEnv::setUpCore();
+    for (const auto& s : settings)
+        modPalisade::savePrefsData(s.first, s.second);
+}
+} // namespace
+
+class tst_startup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init() { env = std::make_unique<TestEnv>(); }
+
+    void firstStartRunsStepsInOrder()
+    {
+        App::get().Event_Open();
+
+        const QStringList expected = {
+            "start: status item", "start: brand", "start: program hook", "start: messages",
+            "start: settings file", "start: language files", "start: language list",
+            "start: language English - English", "start: help", "start: first window",
+        };
+        QStringList seen;
+        for (const QString& line : env->debugLines)
+            if (line.startsWith("start: "))
+                seen.append(line);
+        QCOMPARE(seen, expected);
+
+        const QFileInfo prefs(env->programFolder() + "/prefs.rsd");
+        QVERIFY(prefs.isFile());
+        QCOMPARE(unixMode(prefs.filePath()), 0600);
+        QCOMPARE(modLanguages::strLang, QStringLiteral("English - English"));
+        QVERIFY(modLanguages::bChoseLang);
+
+        // The agreement is asked for; no splash, no main window.
+        QCOMPARE(shownWindows<frmAgreement>().size(), 1);
+        QCOMPARE(windowsOfClass<frmSplash>(), 0);
+        QVERIFY(!frmMain::existing());
+
+        // The status-bar item has its picture but no menu before the main window opens.
+        MyStatusItem* item = App::get().mStatusItem;
+        QVERIFY(item);
+        QVERIFY(item->HighlightMode());
+        QCOMPARE(item->actionMask(), 6);
+        QVERIFY(!item->image().picture.isNull());
+        QVERIFY(!item->Menu());
+        QCOMPARE(App::get().statusMenuItems.size(), 1);
+        QVERIFY(env->boxes.isEmpty());
+    }
+
+    void acceptedStartShowsSplashThenMain()
+    {
+        earlierRun({{"UserAgreement2", "True"}});
+        App::get().Event_Open();
+        QCOMPARE(windowsOfClass<frmAgreement>(), 0);
+        QCOMPARE(shownWindows<frmSplash>().size(), 1);
+        QCOMPARE(windowsOfClass<frmSplash>(), 1);  // doOpen runs twice, one splash
+        QVERIFY(!frmMain::existing());
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::existing() && frmMain::existing()->isVisible(), 6000);
+        QVERIFY(!frmSplash::get()->isVisible());
+        QVERIFY(!frmSplash::get()->timSplash->isActive());
+    }
+
+    void anyNonEmptyAgreementCountsAsAccepted()
+    {
+        earlierRun({{"UserAgreement2", "False"}});
+        App::get().Event_Open();
+        QCOMPARE(windowsOfClass<frmAgreement>(), 0);
+        QCOMPARE(shownWindows<frmSplash>().size(), 1);
+    }
+
+    void appStoreBuildOpensMainWindowAtOnce()
+    {
+        modSocial::lvAppStore = true;
+        App::get().Event_Open();
+        QVERIFY(frmMain::existing() && frmMain::existing()->isVisible());
+        QCOMPARE(windowsOfClass<frmAgreement>(), 0);
+        QCOMPARE(windowsOfClass<frmSplash>(), 0);
+    }
+
+    void emptyStoredLanguageFallsBackToEnglish()
+    {
+        earlierRun({{"Language", ""}, {"UserAgreement2", "True"}});
+        App::get().Event_Open();
+        QCOMPARE(modLanguages::strLang, QStringLiteral("English - English"));
+    }
+
+    void unwritableSettingsFolderWarnsTwiceAndGoesOn()
+    {
+        QFile blocker(env->programFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        App::get().Event_Open();
+        const QString text = "Unable to create a preferences database.  Your preferences will not be saved.";
+        QCOMPARE(env->boxes, QStringList({text, text}));
+        QCOMPARE(modLanguages::strLang, QStringLiteral("English - English"));
+        QCOMPARE(shownWindows<frmAgreement>().size(), 1);
+    }
+
+    void refreshToolItemRunsItsStepsInOrder()
+    {
+        TestEnv::setUpCore();
+        frmMain* w = frmMain::get();
+        w->iTimRefresh = 57;
+        w->txtStatus->setText("before");
+        env->debugLines.clear();
+        modProgramSpecific::handleTbMainClick("tiRefresh");
+        QStringList lookups;
+        for (const QString& line : env->debugLines)
+            if (line.startsWith("main window: "))
+                lookups.append(line);
+        QCOMPARE(lookups, QStringList({"main window: external lookup", "main window: internal lookup"}));
+        QCOMPARE(w->iTimRefresh, 0);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+
+        // Names of no item of the program's own do nothing.
+        w->iTimRefresh = 9;
+        env->debugLines.clear();
+        modProgramSpecific::handleTbMainClick("tbWebsite6");
+        modProgramSpecific::handleTbMainClick("");
+        QCOMPARE(w->iTimRefresh, 9);
+        QVERIFY(env->debugLines.isEmpty());
+    }
+
+    void settingsToolItemsShowOneWindowEach()
+    {
+        TestEnv::setUpCore();
+        for (int round = 0; round < 2; ++round) {
+            modProgramSpecific::handleTbMainClick("tiEmail");
+            modProgramSpecific::handleTbMainClick("TIWEB");
+            modProgramSpecific::handleTbMainClick("tiProgram");
+        }
+        QCOMPARE(shownWindows<frmEmailSetup>().size(), 1);
+        QCOMPARE(shownWindows<frmWebsiteSetup>().size(), 1);
+        QCOMPARE(shownWindows<frmProgramSetup>().size(), 1);
+        QCOMPARE(windowsOfClass<frmEmailSetup>(), 1);
+    }
+
+    void closingMainWindowSavesGeometryAndQuits()
+    {
+        TestEnv::setUpCore();
+        frmMain* w = frmMain::get();
+        w->show();
+        w->move(60, 70);
+        w->resize(640, 480);
+        QVERIFY(env->quits.isEmpty());
+        w->close();
+        QCOMPARE(env->quits, QList<int>({0}));
+        QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2width", ""), QStringLiteral("640"));
+        QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2top", ""), QStringLiteral("70"));
+        QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2max", ""), QStringLiteral("False"));
+    }
+
+    void statusItemDoubleClickShowsNoBox()
+    {
+        App::get().Event_Open();
+        env->debugLines.clear();
+        App::get().mStatusItem->Action();
+        App::get().mStatusItem->DoubleClick();
+        QVERIFY(env->boxes.isEmpty());
+        QCOMPARE(env->debugLines, QStringList({"status item: click", "status item: double click"}));
+    }
+};
+
+QTEST_MAIN(tst_startup)
+#include "tst_startup.moc"

@@ -1,0 +1,191 @@
+#include "ScriptedHttpServer.h"
+
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+QByteArray HttpRequest::header(const QByteArray& name) const
+{
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+HttpReply HttpReply::ok(const QByteArray& body, const QByteArray& contentType)
+{
+    HttpReply r;
+    r.body = body;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
+    return r;
+}
+
+HttpReply HttpReply::redirect(int status, const QByteArray& location)
+{
+    HttpReply r;
+    r.status = status;
+    r.reason = status == 301 ? "Moved Permanently" : "Found";
+    r.headers.append(qMakePair(QByteArray("Location"), location));
+    r.body = "moved";
+    return r;
+}
+
+HttpReply HttpReply::withStatus(int status, const QByteArray& reason, const QByteArray& body)
+{
+    HttpReply r;
+    r.status = status;
+    r.reason = reason;
+    r.body = body;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+    return r;
+}
+
+class ScriptedHttpServer::Worker : public QObject {
+public:
+    Worker(ScriptedHttpServer* owner) : m_owner(owner) {}
+
+    void start(QSemaphore* ready, quint16* port)
+    {
+        m_server = new QTcpServer(this);
+        m_server->listen(QHostAddress::LocalHost, 0);
+        *port = m_server->serverPort();
+        QObject::connect(m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server->nextPendingConnection())
+                serve(s);
+        });
+        ready->release();
+    }
+
+    void stop()
+    {
+        delete m_server;
+        m_server = nullptr;
+    }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0 || socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            HttpRequest req;
+            req.head = buffer->left(end + 4);
+            const QList<QByteArray> first = req.head.left(req.head.indexOf("\r\n")).split(' ');
+            req.method = first.value(0);
+            req.target = first.value(1);
+            answer(socket, m_owner->replyFor(req));
+        });
+    }
+
+    void answer(QTcpSocket* socket, const HttpReply& reply)
+    {
+        switch (reply.mode) {
+        case HttpReply::Mode::Silent:
+            return;
+        case HttpReply::Mode::CloseNoReply:
+            socket->disconnectFromHost();
+            return;
+        case HttpReply::Mode::Normal:
+        case HttpReply::Mode::HeadersOnly:
+            break;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
+        for (const auto& h : reply.headers)
+            out += h.first + ": " + h.second + "\r\n";
+        const qsizetype length = reply.mode == HttpReply::Mode::HeadersOnly ? reply.body.size() + 1000
+                                                                              : reply.body.size();
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        out += reply.body;
+        socket->write(out);
+        if (reply.mode == HttpReply::Mode::Normal)
+            socket->disconnectFromHost();
+    }
+
+    ScriptedHttpServer* m_owner;
+    QTcpServer* m_server = nullptr;
+};
+
+ScriptedHttpServer::ScriptedHttpServer()
+{
+    m_thread = new QThread();
+    m_worker = new Worker(this);
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+    QSemaphore ready;
+    QMetaObject::invokeMethod(m_worker, [this, &ready] { m_worker->start(&ready, &m_port); });
+    ready.acquire();
+}
+
+ScriptedHttpServer::~ScriptedHttpServer()
+{
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->stop(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+    delete m_thread;
+}
+
+QString ScriptedHttpServer::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+void ScriptedHttpServer::route(const QByteArray& target, const HttpReply& reply)
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto& r : m_routes) {
+        if (r.first == target) {
+            r.second = reply;
+            return;
+        }
+    }
+    m_routes.append({target, reply});
+}
+
+void ScriptedHttpServer::setFallback(std::function<HttpReply(const HttpRequest&)> fallback)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fallback = std::move(fallback);
+}
+
+QList<HttpRequest> ScriptedHttpServer::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+void ScriptedHttpServer::clearRequests()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+HttpReply ScriptedHttpServer::replyFor(const HttpRequest& request)
+{
+    std::function<HttpReply(const HttpRequest&)> fallback;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.append(request);
+        for (const auto& r : m_routes)
+            if (r.first == request.target)
+                return r.second;
+        fallback = m_fallback;
+    }
+    if (fallback)
+        return fallback(request);
+    return HttpReply::withStatus(404, "Not Found", "not found");
+}

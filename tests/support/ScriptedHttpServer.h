@@ -1,0 +1,68 @@
+#pragma once
+// A scripted HTTP server on 127.0.0.1, in a thread of its own: the program's fetch
+// blocks the GUI thread while it waits, so the server must not live there.
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+struct HttpRequest {
+    QByteArray method;
+    QByteArray target;  // as sent on the request line (a full address through a proxy)
+    QByteArray head;    // the request line and headers, as received
+    QByteArray header(const QByteArray& name) const;  // first header of that name, or empty
+};
+
+struct HttpReply {
+    enum class Mode {
+        Normal,        // status, headers, body, then close
+        Silent,        // accept and never answer
+        CloseNoReply,  // close without a byte
+        HeadersOnly,   // status and headers announcing a body that never comes
+    };
+    int status = 200;
+    QByteArray reason = "OK";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    Mode mode = Mode::Normal;
+
+    static HttpReply ok(const QByteArray& body, const QByteArray& contentType = "text/html");
+    static HttpReply redirect(int status, const QByteArray& location);
+    static HttpReply withStatus(int status, const QByteArray& reason, const QByteArray& body);
+};
+
+class ScriptedHttpServer {
+public:
+    ScriptedHttpServer();
+    ~ScriptedHttpServer();
+
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>" followed by the path.
+    QString url(const QString& path) const;
+
+    // The reply for one request target (path with query, exactly as requested).
+    void route(const QByteArray& target, const HttpReply& reply);
+    // The reply for every target without a route of its own (default: 404).
+    void setFallback(std::function<HttpReply(const HttpRequest&)> fallback);
+
+    QList<HttpRequest> requests() const;
+    void clearRequests();
+
+    class Worker;
+
+private:
+    HttpReply replyFor(const HttpRequest& request);
+
+    QThread* m_thread = nullptr;
+    Worker* m_worker = nullptr;
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
+    QList<QPair<QByteArray, HttpReply>> m_routes;
+    std::function<HttpReply(const HttpRequest&)> m_fallback;
+    QList<HttpRequest> m_requests;
+};

@@ -1,0 +1,68 @@
+#include "TestEnv.h"
+
+#include "core/modDoLivery.h"
+#include "core/modPalisade.h"
+#include "localization/modLanguages.h"
+#include "platform/DebugLog.h"
+#include "platform/Quit.h"
+#include "platform/Resources.h"
+#include "platform/StatusItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+QString sourceResourcesFolder()
+{
+    return QDir(QStringLiteral(KORVANE_TEST_SOURCE_DIR "/../Resources")).canonicalPath();
+}
+
+TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
+{
+    qputenv("XDG_DATA_HOME", m_dir->path().toUtf8());
+    platform::setResourcesFolder(sourceResourcesFolder());
+    platform::setSystemTrayAvailableOverride(false);
+    platform::setMsgBoxHandler([this](const platform::MsgBoxRequest& r) {
+        boxes.append(r.text);
+        return answers.isEmpty() ? platform::MsgResult::Ok : answers.takeFirst();
+    });
+    platform::setQuitHandler([this](int code) { quits.append(code); });
+    platform::setDebugLogSink([this](const QString& line) { debugLines.append(line); });
+}
+
+TestEnv::~TestEnv()
+{
+    platform::setMsgBoxHandler({});
+    platform::setQuitHandler({});
+    platform::setDebugLogSink({});
+}
+
+QString TestEnv::dataHome() const
+{
+    return m_dir->path();
+}
+
+QString TestEnv::programFolder() const
+{
+    return m_dir->path() + QStringLiteral("/Korvane");
+}
+
+void TestEnv::setUpCore()
+{
+    modDoLivery::doLivery();
+    modLanguages::setMessages();
+    modPalisade::setDBPaths();
+    if (!QFileInfo::exists(modPalisade::DBPrefs))
+        modPalisade::createDatabase();
+}
+
+#include <sys/stat.h>
+
+int unixMode(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
