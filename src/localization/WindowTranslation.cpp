@@ -189,6 +189,10 @@ QString getLangXML(QWidget* window, const QString& windowKey)
     if (!window)
         return result;
     for (const TextSlot& slot : windowTexts(window, windowKey)) {
+        // A picture button takes a translated caption but is not written out.
+        if (slot.source == TextSlot::Source::Control
+            && platform::controlKind(slot.owner) == platform::ControlKind::PictureButton)
+            continue;
         const QString text = slot.get();
         if (slot.source == TextSlot::Source::Title) {
             if (textEquals(text, QStringLiteral("Untitled")))
