@@ -27,6 +27,11 @@ PictureButton::PictureButton(QWidget* parent) : QToolButton(parent)
     setAutoRaise(true);
 }
 
+ImageWell::ImageWell(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
 namespace {
 
 constexpr const char* kIndexProperty = "korvaneIndex";
@@ -97,6 +102,8 @@ int controlIndex(const QObject* control)
 
 ControlKind controlKind(const QObject* control)
 {
+    if (qobject_cast<const ImageWell*>(control))
+        return ControlKind::Other;
     if (qobject_cast<const QLabel*>(control))
         return ControlKind::Label;
     if (qobject_cast<const QPushButton*>(control))
@@ -136,25 +143,27 @@ bool hasCaption(const QObject* control)
 
 QString controlCaption(const QObject* control)
 {
+    if (!hasCaption(control))
+        return {};
     if (auto* l = qobject_cast<const QLabel*>(control))
         return l->text();
     if (auto* g = qobject_cast<const QGroupBox*>(control))
         return g->title();
-    if (hasCaption(control))
-        if (auto* b = qobject_cast<const QAbstractButton*>(control))
-            return b->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(control))
+        return b->text();
     return {};
 }
 
 void setControlCaption(QObject* control, const QString& text)
 {
+    if (!hasCaption(control))
+        return;
     if (auto* l = qobject_cast<QLabel*>(control))
         l->setText(text);
     else if (auto* g = qobject_cast<QGroupBox*>(control))
         g->setTitle(text);
-    else if (hasCaption(control))
-        if (auto* b = qobject_cast<QAbstractButton*>(control))
-            b->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(control))
+        b->setText(text);
 }
 
 QList<QAction*> toolButtons(const QToolBar* toolbar)

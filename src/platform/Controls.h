@@ -3,6 +3,7 @@
 // order, under their names and, for members of a control array, their indexes.
 // Window translation and the language-file writer walk this one list, so they see
 // the same controls in the same order.
+#include <QLabel>
 #include <QList>
 #include <QPushButton>
 #include <QString>
@@ -43,6 +44,14 @@ class PictureButton : public QToolButton {
     Q_OBJECT
 public:
     explicit PictureButton(QWidget* parent = nullptr);
+};
+
+// A picture well: shows a picture and carries no text of its own, so translation
+// and the language-file writer pass it over. Other controls may lie on it.
+class ImageWell : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageWell(QWidget* parent = nullptr);
 };
 
 // Adds the control to the end of the window's list, sets its object name and
