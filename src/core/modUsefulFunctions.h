@@ -1,6 +1,7 @@
 #pragma once
 // Small shared routines: where the program's files live, the clock, lenient
 // conversions, and saving and restoring each window's geometry.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -40,6 +41,8 @@ void SizeFormLoad(QWidget* window, const QString& windowKey);
 
 // The shared HTTP fetch: the reply body of a GET of the address, or an error text.
 QString getURLSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
+// The same fetch, giving the reply's bytes exactly as they came (an error text as UTF-8).
+QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
 // Its twin for pictures: the picture the reply holds, or a null pixmap.
 QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
 // The stored proxy settings.
