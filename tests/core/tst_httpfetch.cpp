@@ -1,6 +1,7 @@
 // The shared HTTP fetch against scripted servers on loopback: bodies, redirects,
 // failures, proxy modes, the proxy's demand for credentials and pictures.
 #include "ScriptedHttpServer.h"
+#include "TestCertificate.h"
 #include "TestEnv.h"
 #include "TinyProxy.h"
 
@@ -420,6 +421,42 @@ private slots:
             QCOMPARE(seen.first().header("Via").contains("tinyproxy"), proxyConnections > 0);
             QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
         }
+    }
+
+    // An https address goes through the proxy's tunnel: the credentials travel on the
+    // CONNECT only and never reach the destination.
+    void httpsThroughTinyproxy_data()
+    {
+        QTest::addColumn<QString>("auth");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("right credentials") << "True" << "secure page" << 0;
+        QTest::newRow("no credentials") << "False" << "MSG_CONNECTION04" << 1;
+    }
+    void httpsThroughTinyproxy()
+    {
+        QFETCH(QString, auth);
+        QFETCH(QString, expected);
+        QFETCH(int, boxes);
+        expected = expanded(expected);
+        TestCertificate certificate;
+        QVERIFY(certificate.isValid());
+        certificate.trustForThisProcess();
+        ScriptedHttpServer secure(certificate.serverConfiguration());
+        secure.route("/page", HttpReply::ok("secure page"));
+        TinyProxy proxy(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        QVERIFY2(proxy.isRunning(), qPrintable(proxy.log()));
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())},
+               {"bProxyAuth", auth}, {"sProxyUser", "alice"}, {"sProxyPass", "s3cret"}});
+
+        QCOMPARE(getURLSource(secure.url("/page"), log.get(), 0, 10), expected);
+
+        QCOMPARE(env->boxes.size(), boxes);
+        QVERIFY2(proxy.log().contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(secure.port())), qPrintable(proxy.log()));
+        const QList<HttpRequest> seen = secure.requests();
+        QCOMPARE(seen.size(), boxes == 0 ? 1 : 0);
+        if (!seen.isEmpty())
+            QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
     }
 
     void pictures_data()
