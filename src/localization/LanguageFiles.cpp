@@ -89,25 +89,6 @@ QString readWhole(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-// The text after the first tag up to the next "<", ">" or line end (a tag left
-// open at the end of a truncated file gives the rest of its line).
-bool valueAfter(const QString& text, const QString& tag, QString& value)
-{
-    const qsizetype at = textFind(text, tag);
-    if (at < 0)
-        return false;
-    const qsizetype from = at + tag.size();
-    qsizetype end = from;
-    while (end < text.size()) {
-        const QChar c = text.at(end);
-        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            break;
-        ++end;
-    }
-    value = text.mid(from, end - from);
-    return true;
-}
-
 // The display name of a group, exactly as written between its name tags.
 bool groupName(const QString& group, QString& name)
 {
@@ -205,6 +186,23 @@ bool elementText(const QString& text, const QString& openTag, const QString& clo
     return true;
 }
 
+bool tagValue(const QString& text, const QString& tag, QString& value)
+{
+    const qsizetype at = textFind(text, tag);
+    if (at < 0)
+        return false;
+    const qsizetype from = at + tag.size();
+    qsizetype end = from;
+    while (end < text.size()) {
+        const QChar c = text.at(end);
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            break;
+        ++end;
+    }
+    value = text.mid(from, end - from);
+    return true;
+}
+
 void createLanguageFiles()
 {
     const QString folder = languageFolder();
@@ -283,7 +281,7 @@ void LoadLang(const QString& name)
 
     const QString programText = readWhole(program);
     QString value;
-    if (valueAfter(programText, kVersionTag, value))
+    if (tagValue(programText, kVersionTag, value))
         langVersion = value;
 
     const qsizetype at = textFind(programText, kLangAttribute);
@@ -304,7 +302,7 @@ void LoadLang(const QString& name)
     QString group;
     if (findGroup(programText, wanted, group)) {
         matched = true;
-        if (valueAfter(group, kSourceTag, value))
+        if (tagValue(group, kSourceTag, value))
             langTransSource = value;
         programItems = groupItems(group);
     }
@@ -313,7 +311,7 @@ void LoadLang(const QString& name)
     const QString shared = folder + QLatin1Char('/') + kSharedFile;
     if (QFileInfo::exists(shared)) {
         const QString sharedText = readWhole(shared);
-        if (valueAfter(sharedText, kVersionTag, value))
+        if (tagValue(sharedText, kVersionTag, value))
             langVersionGlobal = value;
         if (findGroup(sharedText, wanted, group)) {
             matched = true;
