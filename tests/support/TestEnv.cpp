@@ -3,7 +3,9 @@
 #include "core/modDoLivery.h"
 #include "core/modPalisade.h"
 #include "localization/modLanguages.h"
+#include "platform/Browser.h"
 #include "platform/DebugLog.h"
+#include "platform/Launcher.h"
 #include "platform/Quit.h"
 #include "platform/Resources.h"
 #include "platform/StatusItem.h"
@@ -29,6 +31,17 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
     });
     platform::setQuitHandler([this](int code) { quits.append(code); });
     platform::setDebugLogSink([this](const QString& line) { debugLines.append(line); });
+    platform::setUrlOpener([this](const QUrl& url) {
+        browsed.append(url.toString());
+        return true;
+    });
+    platform::setFileOpener([this](const QUrl& url) {
+        launched.append(url.toLocalFile());
+        return true;
+    });
+    // No test may reach the translation service's host: unless a test gives its own
+    // server, its requests meet a closed port on loopback and fail at once.
+    modLanguages::translationService = refusedAddress(QString());
 }
 
 TestEnv::~TestEnv()
@@ -36,6 +49,14 @@ TestEnv::~TestEnv()
     platform::setMsgBoxHandler({});
     platform::setQuitHandler({});
     platform::setDebugLogSink({});
+    platform::setUrlOpener({});
+    platform::setFileOpener({});
+}
+
+QString TestEnv::refusedAddress(const QString& path)
+{
+    // Port 1 on loopback: reserved, and nothing here listens there.
+    return QStringLiteral("http://127.0.0.1:1") + path;
 }
 
 QString TestEnv::dataHome() const

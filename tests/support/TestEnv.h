@@ -19,6 +19,9 @@ public:
     QString dataHome() const;
     QString programFolder() const;
 
+    // An address on loopback where no server listens: fetches fail with a refused connection.
+    static QString refusedAddress(const QString& path);
+
     // Brand values, message table and settings file, as the start-up sets them up.
     static void setUpCore();
 
@@ -27,6 +30,11 @@ public:
     QList<platform::MsgResult> answers;
 
     QList<int> quits;
+
+    // Web addresses handed to the browser and files handed to their default
+    // application; nothing is really opened.
+    QStringList browsed;
+    QStringList launched;
 
     // Lines written to the debug log since the last clear.
     QStringList debugLines;
