@@ -31,7 +31,7 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
     });
     platform::setQuitHandler([this](int code) { quits.append(code); });
     platform::setDebugLogSink([this](const QString& line) { debugLines.append(line); });
-    platform::setUrlOpener([this](const QUrl& url) {
+    platform::setBrowserOpener([this](const QUrl& url) {
         browsed.append(url.toString());
         return true;
     });
@@ -49,7 +49,7 @@ TestEnv::~TestEnv()
     platform::setMsgBoxHandler({});
     platform::setQuitHandler({});
     platform::setDebugLogSink({});
-    platform::setUrlOpener({});
+    platform::setBrowserOpener({});
     platform::setFileOpener({});
 }
 

@@ -31,9 +31,9 @@ public:
 
     QList<int> quits;
 
-    // Web addresses handed to the browser and files handed to their default
-    // application; nothing is really opened.
+    // Web addresses the program asked the browser to open.
     QStringList browsed;
+    // Files the program handed to their default application; nothing is opened.
     QStringList launched;
 
     // Lines written to the debug log since the last clear.
