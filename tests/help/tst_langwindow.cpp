@@ -6,6 +6,8 @@
 #include "TestEnv.h"
 
 #include "core/modPalisade.h"
+#include "help/frmAbout.h"
+#include "help/frmHelp.h"
 #include "help/frmLangs.h"
 #include "localization/modLanguages.h"
 #include "platform/Controls.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace modLanguages;
@@ -278,6 +281,45 @@ private slots:
         frmLangs* w = openLanguages();
         w->cmdTrans->click();
         QCOMPARE(env->browsed, QStringList{service->url("/addtrans.asp?doc_id=96")});
+    }
+
+    // Each key the shipped languages hold for the help, language and about windows
+    // names the window's title or one of its controls, and both languages hold the
+    // same keys.
+    void shippedLanguagesNameOnlyControlsOfTheWindows()
+    {
+        const QList<QPair<QString, QWidget*>> windows = {
+            {"FRMHELP", frmHelp::get()}, {"FRMLANGS", frmLangs::get()}, {"FRMABOUT", frmAbout::get()}};
+        for (const QString& shipped : {QStringLiteral("Localization.txt"), QStringLiteral("LocalizationGlobal.txt")}) {
+            QMap<QString, QStringList> keysByLanguage;
+            scanLanguageGroups(readTextFile(sourceResourcesFolder() + "/" + shipped), [&](const QString& group) {
+                QString name;
+                elementText(group, "<LANGUAGE_NAME>", "</LANGUAGE_NAME>", name);
+                static const QRegularExpression itemKey("^<([A-Z0-9_]+)>", QRegularExpression::MultilineOption);
+                for (auto m = itemKey.globalMatch(group); m.hasNext();)
+                    keysByLanguage[name] << m.next().captured(1);
+                return true;
+            });
+            QCOMPARE(keysByLanguage.keys(), QStringList({"English - English", "German - Deutsch"}));
+            for (const auto& [windowKey, window] : windows) {
+                QStringList known = {windowKey + "_CAPTION"};
+                for (QObject* control : platform::windowControls(window))
+                    known << (windowKey + "_" + platform::controlName(control)).toUpper();
+                QStringList perLanguage[2];
+                int i = 0;
+                for (const QStringList& keys : keysByLanguage) {
+                    for (const QString& key : keys)
+                        if (key.startsWith(windowKey + "_")) {
+                            QVERIFY2(known.contains(key), qPrintable(shipped + ": " + key));
+                            perLanguage[i] << key;
+                        }
+                    ++i;
+                }
+                QCOMPARE(perLanguage[1], perLanguage[0]);
+            }
+        }
+        delete windows[0].second;
+        delete windows[2].second;
     }
 
     void stateFlagsFollowTheWindow()
