@@ -64,14 +64,14 @@ bool leadingNumber(const QString& text, double& value, qsizetype* consumed = nul
     return ok;
 }
 
-bool isNumeric(const QString& text)
+} // namespace
+
+bool IsNumeric(const QString& text)
 {
     double v = 0;
     qsizetype used = 0;
     return leadingNumber(text, v, &used) && text.mid(used).trimmed().isEmpty();
 }
-
-} // namespace
 
 qint32 cInt(const QString& text)
 {
@@ -167,13 +167,13 @@ void SizeFormLoad(QWidget* window, const QString& windowKey)
     const QString sLeft = modPalisade::getPrefsData(geometryKey(windowKey, "left"), def);
     const QString sWidth = modPalisade::getPrefsData(geometryKey(windowKey, "width"), def);
     const QString sHeight = modPalisade::getPrefsData(geometryKey(windowKey, "height"), def);
-    if (isNumeric(sTop))
+    if (IsNumeric(sTop))
         top = cInt(sTop);
-    if (isNumeric(sLeft))
+    if (IsNumeric(sLeft))
         left = cInt(sLeft);
-    if (isNumeric(sWidth))
+    if (IsNumeric(sWidth))
         width = cInt(sWidth);
-    if (isNumeric(sHeight))
+    if (IsNumeric(sHeight))
         height = cInt(sHeight);
     window->move(left, top);
     window->resize(width, height);

@@ -23,6 +23,8 @@ QDateTime Now();
 // The number at the start of the text (0 when it does not begin with one), as a
 // signed 32-bit integer: fractions are cut off, values beyond the range clamped.
 qint32 cInt(const QString& text);
+// True when the whole text, blanks around it aside, is one number.
+bool IsNumeric(const QString& text);
 // True exactly for "true" (any letter case), "1" and "-1".
 bool cBool(const QString& text);
 // The text with "0" put in front until it is at least `count` characters long.

@@ -8,8 +8,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -25,6 +29,42 @@ PictureButton::PictureButton(QWidget* parent) : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
+}
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
+
+ImageWell::ImageWell(QWidget* parent) : QWidget(parent) {}
+
+void ImageWell::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void ImageWell::paintEvent(QPaintEvent* /*event*/)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    const QSize size = m_picture.deviceIndependentSize().toSize();
+    painter.drawPixmap((width() - size.width()) / 2, (height() - size.height()) / 2, m_picture);
+}
+
+void ImageWell::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(at.x(), at.y());
+    QWidget::mousePressEvent(event);
+}
+
+TabPanel::TabPanel(QWidget* parent) : QTabWidget(parent) {}
+
+QRect TabPanel::pageRect() const
+{
+    // The same rectangle the panel gives its pages when it lays them out.
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
 }
 
 namespace {

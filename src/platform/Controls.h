@@ -5,7 +5,9 @@
 // the same controls in the same order.
 #include <QList>
 #include <QPushButton>
+#include <QPixmap>
 #include <QString>
+#include <QTabWidget>
 #include <QToolButton>
 
 class QAction;
@@ -43,6 +45,43 @@ class PictureButton : public QToolButton {
     Q_OBJECT
 public:
     explicit PictureButton(QWidget* parent = nullptr);
+};
+
+// A plain container that other controls sit on.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+};
+
+// A well that shows one picture, drawn at its centre, and reports mouse presses.
+class ImageWell : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageWell(QWidget* parent = nullptr);
+    QPixmap picture() const { return m_picture; }
+    void setPicture(const QPixmap& picture);
+
+signals:
+    // A press of a mouse button at (x, y) in the well's own coordinates.
+    void mouseDown(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// Pages behind tabs. Its pages are laid out only when it is shown; pageRect tells
+// where they go at its current size already.
+class TabPanel : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TabPanel(QWidget* parent = nullptr);
+    // The place of the pages in the panel's own coordinates.
+    QRect pageRect() const;
 };
 
 // Adds the control to the end of the window's list, sets its object name and
