@@ -705,8 +705,13 @@ bool frmMain::saveIPData(const QString& address, const QString& type, const QStr
     if (!out.open(QIODevice::WriteOnly))
         return false;
     const QString line = address + QLatin1Char('|') + (date.isEmpty() ? nowText() : date) + QLatin1Char('|') + type;
-    out.write(line.toUtf8() + kLogLineEnd);
-    out.write(old);
+    const QByteArray text = line.toUtf8() + kLogLineEnd + old;
+    // A full disk or a size limit shortens the write without reporting an error:
+    // only the whole text may replace the old file.
+    if (out.write(text) != text.size()) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }
 
