@@ -66,7 +66,7 @@ bool leadingNumber(const QString& text, double& value, qsizetype* consumed = nul
 
 } // namespace
 
-bool IsNumeric(const QString& text)
+bool isNumeric(const QString& text)
 {
     double v = 0;
     qsizetype used = 0;
@@ -167,13 +167,13 @@ void SizeFormLoad(QWidget* window, const QString& windowKey)
     const QString sLeft = modPalisade::getPrefsData(geometryKey(windowKey, "left"), def);
     const QString sWidth = modPalisade::getPrefsData(geometryKey(windowKey, "width"), def);
     const QString sHeight = modPalisade::getPrefsData(geometryKey(windowKey, "height"), def);
-    if (IsNumeric(sTop))
+    if (isNumeric(sTop))
         top = cInt(sTop);
-    if (IsNumeric(sLeft))
+    if (isNumeric(sLeft))
         left = cInt(sLeft);
-    if (IsNumeric(sWidth))
+    if (isNumeric(sWidth))
         width = cInt(sWidth);
-    if (IsNumeric(sHeight))
+    if (isNumeric(sHeight))
         height = cInt(sHeight);
     window->move(left, top);
     window->resize(width, height);

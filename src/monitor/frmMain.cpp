@@ -629,7 +629,7 @@ void frmMain::doChange()
         return;
     }
     // Letters or nothing: the timer goes on as it was.
-    if (!modUsefulFunctions::IsNumeric(text))
+    if (!modUsefulFunctions::isNumeric(text))
         return;
     const qint32 minutes = modUsefulFunctions::cInt(text);
     // "00", "-5" or "0.5" would refresh every second: they mean no refresh, like "0".
