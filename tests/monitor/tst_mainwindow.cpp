@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: its controls, the lookups, the
 // change log, the interval, the opening and closing, and the status-bar menu.
+#include "ScriptedHttpServer.h"
 #include "TestEnv.h"
 
 #include "core/App.h"
@@ -284,6 +285,63 @@ private slots:
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
         QCOMPARE(rows(w->lstIPs).first(), value + ";" + kNow + ";Internal");
         QCOMPARE(logLines().first(), value + "|" + kNow + "|Internal");
+    }
+
+    void externalLookupAcceptsOnlyAnAddress_data()
+    {
+        QTest::addColumn<HttpReply>("reply");
+        QTest::addColumn<QString>("value");  // empty: the lookup failed
+        QTest::newRow("address and more") << HttpReply::ok("203.0.113.7|2024-05-01", "text/plain") << "203.0.113.7";
+        QTest::newRow("several bars") << HttpReply::ok("203.0.113.7|a|b", "text/plain") << "203.0.113.7";
+        QTest::newRow("blanks around it") << HttpReply::ok(" 203.0.113.8\r\n|x", "text/plain") << "203.0.113.8";
+        QTest::newRow("IPv6") << HttpReply::ok("2001:db8::1|", "text/plain") << "2001:db8::1";
+        QTest::newRow("error page") << HttpReply::ok("<html><body>Service unavailable</body></html>") << "";
+        QTest::newRow("portal page with a bar")
+            << HttpReply::ok("<html><title>Sign in | Hotel WiFi</title></html>") << "";
+        QTest::newRow("empty reply") << HttpReply::ok("", "text/plain") << "";
+        QTest::newRow("garbage before the bar") << HttpReply::ok("garbage|x", "text/plain") << "";
+        QTest::newRow("nothing before the bar") << HttpReply::ok("|203.0.113.9", "text/plain") << "";
+        QTest::newRow("no bar") << HttpReply::ok("203.0.113.9", "text/plain") << "";
+        QTest::newRow("short form") << HttpReply::ok("10.1|x", "text/plain") << "";
+        HttpReply hangUp;
+        hangUp.mode = HttpReply::Mode::CloseNoReply;
+        QTest::newRow("connection closed") << hangUp << "";
+    }
+
+    void externalLookupAcceptsOnlyAnAddress()
+    {
+        QFETCH(HttpReply, reply);
+        QFETCH(QString, value);
+        ScriptedHttpServer server;
+        server.route("/extras/GetExternalIP.asp", HttpReply::ok("198.51.100.1|x", "text/plain"));
+        frmMain::lookupAddress = server.url("/extras/GetExternalIP.asp");
+        frmMain* w = open({"10.0.0.5"});
+        QCOMPARE(w->txtExtIP->text(), QStringLiteral("198.51.100.1"));
+        const QStringList before = rows(w->lstIPs);
+        QCOMPARE(before.first(), "198.51.100.1;" + kNow + ";External");
+        const QByteArray fileBefore = readLog();
+        const QStringList menuBefore = menuTitles();
+        QCOMPARE(menuBefore[1], QStringLiteral("External - 198.51.100.1"));
+
+        server.route("/extras/GetExternalIP.asp", reply);
+        server.clearRequests();
+        click(w->cmdRefreshInt1);
+        // (A connection closed without a reply is tried again by the HTTP client.)
+        QVERIFY(!server.requests().isEmpty());
+        QCOMPARE(server.requests().first().method, QByteArray("GET"));
+        QCOMPARE(server.requests().first().target, QByteArray("/extras/GetExternalIP.asp"));
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        if (value.isEmpty()) {
+            QCOMPARE(w->txtExtIP->text(), QStringLiteral("Error"));
+            QCOMPARE(rows(w->lstIPs), before);
+            QCOMPARE(readLog(), fileBefore);
+            QCOMPARE(menuTitles(), menuBefore);
+        } else {
+            QCOMPARE(w->txtExtIP->text(), value);
+            QCOMPARE(rows(w->lstIPs), QStringList{value + ";" + kNow + ";External"} + before);
+            QCOMPARE(logLines().first(), value + "|" + kNow + "|External");
+            QCOMPARE(menuTitles()[1], "External - " + value);
+        }
     }
 
     void changeIsComparedWithTheNewestRowOfItsType()
@@ -673,9 +731,12 @@ private slots:
 
     void statusMenuShowsCopiesShowsAndQuits()
     {
+        ScriptedHttpServer server;
+        server.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|x", "text/plain"));
+        frmMain::lookupAddress = server.url("/extras/GetExternalIP.asp");
         frmMain* w = open({"10.0.0.5", "192.168.1.20"});
-        QCOMPARE(menuTitles(), QStringList({"Internal - 10.0.0.5|192.168.1.20", "External - Error", "-", "Korvane",
-                                            "-", "Quit"}));
+        QCOMPARE(menuTitles(), QStringList({"Internal - 10.0.0.5|192.168.1.20", "External - 203.0.113.7", "-",
+                                            "Korvane", "-", "Quit"}));
         QList<qint32> tags;
         for (platform::PlugMenuItem* item : App::get().statusMenuItems)
             if (!item->isSeparator())
@@ -686,15 +747,20 @@ private slots:
         QCOMPARE(menu->actions().size(), 6);
         QVERIFY(App::get().mStatusItem->Enabled());
 
-        // Copying takes the field as it is now, not the title.
+        // Copying takes the field as it is now, not the item's title.
         menuItemWithTag(1)->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("10.0.0.5|192.168.1.20"));
+        server.route("/extras/GetExternalIP.asp", HttpReply::ok("<html>down</html>"));
+        click(w->cmdRefreshInt1);
+        QCOMPARE(menuTitles()[1], QStringLiteral("External - 203.0.113.7"));
+        menuItemWithTag(2)->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Error"));
         w->txtExtIP->setFocus();
         w->txtExtIP->selectAll();
         QTest::keyClicks(w->txtExtIP, "198.51.100.4");
         menuItemWithTag(2)->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("198.51.100.4"));
-        QCOMPARE(menuTitles()[1], QStringLiteral("External - Error"));
+        QCOMPARE(menuTitles()[1], QStringLiteral("External - 203.0.113.7"));
 
         // A change builds a new menu of six items.
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.6"});
