@@ -13,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/DebugLog.h"
 #include "platform/EdgeLocks.h"
+#include "platform/ListBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Network.h"
 #include "platform/StatusItem.h"
@@ -59,20 +60,13 @@ QString boolText(bool b)
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-QTreeWidgetItem* logRow(const QString& address, const QString& date, const QString& type)
-{
-    auto* row = new QTreeWidgetItem(QStringList{address, date, type});
-    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren);
-    return row;
-}
-
 // The rows of a change log file, in file order. A line is address|date|type; an
 // address may itself hold "|" (several interface addresses), so the type is the
 // last field and the date the one before it. Lines of fewer than three fields
 // are skipped, and so is a text without any line ending.
-QList<QTreeWidgetItem*> parseLog(const QByteArray& bytes)
+QList<QStringList> parseLog(const QByteArray& bytes)
 {
-    QList<QTreeWidgetItem*> rows;
+    QList<QStringList> rows;
     if (!bytes.contains(kLogLineEnd))
         return rows;
     const QString text = QString::fromUtf8(bytes);
@@ -92,8 +86,9 @@ QList<QTreeWidgetItem*> parseLog(const QByteArray& bytes)
         const qsizetype dateBar = line.lastIndexOf(QLatin1Char('|'), typeBar - 1);
         if (dateBar < 0)
             continue;
-        rows.append(logRow(line.left(dateBar).toString(), line.mid(dateBar + 1, typeBar - dateBar - 1).toString(),
-                           line.mid(typeBar + 1).toString()));
+        rows.append(QStringList{line.left(dateBar).toString(),
+                                line.mid(dateBar + 1, typeBar - dateBar - 1).toString(),
+                                line.mid(typeBar + 1).toString()});
     }
     return rows;
 }
@@ -259,12 +254,9 @@ void frmMain::_CreateControls0()
     StaticText1 = make<QLabel>(this, page1, "StaticText1", {355, 102, 110, 20}, lt);
     StaticText1->setText(QStringLiteral("minutes"));
 
-    lstIPs = make<QTreeWidget>(this, page1, "lstIPs", {487, 34, 252, 446}, all);
+    lstIPs = make<platform::ListBox>(this, page1, "lstIPs", {487, 34, 252, 446}, all);
     lstIPs->setColumnCount(3);
-    lstIPs->setHeaderLabels({QStringLiteral("IP Address"), QStringLiteral("Date"), QStringLiteral("Type")});
-    lstIPs->setRootIsDecorated(false);
-    lstIPs->setItemsExpandable(false);
-    lstIPs->setUniformRowHeights(true);
+    lstIPs->setHeadings({QStringLiteral("IP Address"), QStringLiteral("Date"), QStringLiteral("Type")});
     lstIPs->setSortingEnabled(false);
     lstIPs->setSelectionMode(QAbstractItemView::SingleSelection);
     lstIPs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -346,11 +338,8 @@ void frmMain::bindEvents()
     connect(cmdRefreshInt1, &QPushButton::clicked, this, [this] { cmdRefreshInt1_Action(cmdRefreshInt1); });
     connect(cmbInterval, &QComboBox::currentTextChanged, this, [this] { cmbInterval_Change(cmbInterval); });
     cmbInterval->lineEdit()->installEventFilter(this);
-    connect(lstIPs, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        const QRect cell = lstIPs->visualItemRect(item);
-        const QPoint at = lstIPs->viewport()->mapFromGlobal(QCursor::pos()) - cell.topLeft();
-        lstIPs_CellClick(lstIPs, qint32(lstIPs->indexOfTopLevelItem(item)), column, at.x(), at.y());
-    });
+    connect(lstIPs, &platform::ListBox::cellClicked, this,
+            [this](int row, int column, int x, int y) { lstIPs_CellClick(lstIPs, row, column, x, y); });
     connect(cmdConfigEmail, &QPushButton::clicked, this, [this] { cmdConfigEmail_Action(cmdConfigEmail); });
     connect(chkEmail, &QCheckBox::toggled, this, [this] { chkEmail_Action(chkEmail); });
     connect(chkWebsite, &QCheckBox::toggled, this, [this] { chkWebsite_Action(chkWebsite); });
@@ -597,23 +586,22 @@ void frmMain::checkUpdates(const QString& address, const QString& type)
 {
     // The newest row of this type is the last known address. No row at all is a
     // first sighting; a row with an empty address is a known empty value.
-    const QTreeWidgetItem* newest = nullptr;
-    const int count = lstIPs->topLevelItemCount();
+    const int count = lstIPs->rowCount();
+    int newest = -1;
     for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem* row = lstIPs->topLevelItem(i);
-        if (platform::textEquals(row->text(2), type)) {
-            newest = row;
+        if (platform::textEquals(lstIPs->cell(i, 2), type)) {
+            newest = i;
             break;
         }
     }
-    if (newest && platform::textEquals(newest->text(0), address))
+    if (newest >= 0 && platform::textEquals(lstIPs->cell(newest, 0), address))
         return;
 
     // A first sighting goes to the file as well, so the next start knows it and
     // does not announce it again.
     const QString date = nowText();
     saveIPData(address, type, date);
-    lstIPs->insertTopLevelItem(0, logRow(address, date, type));
+    lstIPs->insertRow(0, {address, date, type});
     execEmail(address, type);
     execWebsite(address, type);
     execProgram(address, type);
@@ -682,7 +670,7 @@ void frmMain::cmbInterval_KeyUp(QComboBox* /*box*/, const QString& /*key*/)
 
 void frmMain::initListcolumns()
 {
-    lstIPs->setHeaderLabels({caption("MSG_INIT01"), caption("MSG_INIT02"), caption("MSG_INIT03")});
+    lstIPs->setHeadings({caption("MSG_INIT01"), caption("MSG_INIT02"), caption("MSG_INIT03")});
 }
 
 bool frmMain::saveIPData(const QString& address, const QString& type, const QString& date)
@@ -723,8 +711,7 @@ bool frmMain::loadIPData()
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return true;
-    const QList<QTreeWidgetItem*> rows = parseLog(in.readAll());
-    lstIPs->addTopLevelItems(rows);
+    lstIPs->addRows(parseLog(in.readAll()));
     return true;
 }
 
@@ -739,10 +726,9 @@ bool frmMain::killIPData()
     return QFile::remove(path);
 }
 
-bool frmMain::lstIPs_CellClick(QTreeWidget* list, qint32 row, qint32 column, qint32 /*x*/, qint32 /*y*/)
+bool frmMain::lstIPs_CellClick(platform::ListBox* list, qint32 row, qint32 column, qint32 /*x*/, qint32 /*y*/)
 {
-    if (QTreeWidgetItem* item = list->topLevelItem(row))
-        list->editItem(item, column);
+    list->editCell(row, column);
     return false;
 }
 
@@ -757,7 +743,7 @@ void frmMain::PushButton1_Action(QPushButton* /*button*/)
                            + QDir::toNativeSeparators(logFilePath()));
         return;
     }
-    lstIPs->clear();
+    lstIPs->deleteAllRows();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,12 +14,12 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QTreeWidget>
 
 class Toolbar1;
 namespace platform {
 class Canvas;
 class ImageWell;
+class ListBox;
 class TabPanel;
 } // namespace platform
 
@@ -65,7 +65,7 @@ public:
     QLabel* lblExtIP2 = nullptr;
     QComboBox* cmbInterval = nullptr;
     QLabel* StaticText1 = nullptr;
-    QTreeWidget* lstIPs = nullptr;
+    platform::ListBox* lstIPs = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QPushButton* cmdConfigEmail = nullptr;
     QCheckBox* chkEmail = nullptr;
@@ -96,7 +96,7 @@ public:
     void cmdRefreshInt1_Action(QPushButton* button);
     void cmbInterval_Change(QComboBox* box);
     void cmbInterval_KeyUp(QComboBox* box, const QString& key);
-    bool lstIPs_CellClick(QTreeWidget* list, qint32 row, qint32 column, qint32 x, qint32 y);
+    bool lstIPs_CellClick(platform::ListBox* list, qint32 row, qint32 column, qint32 x, qint32 y);
     void cmdConfigEmail_Action(QPushButton* button);
     void chkEmail_Action(QCheckBox* box);
     void chkWebsite_Action(QCheckBox* box);

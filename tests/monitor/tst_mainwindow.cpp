@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
+#include "platform/ListBox.h"
 #include "platform/Network.h"
 #include "platform/Window.h"
 
@@ -55,13 +56,11 @@ QStringList logLines()
 }
 
 // The list as "address;date;type" rows, top first.
-QStringList rows(const QTreeWidget* list)
+QStringList rows(const platform::ListBox* list)
 {
     QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* r = list->topLevelItem(i);
-        out.append(r->text(0) + ';' + r->text(1) + ';' + r->text(2));
-    }
+    for (int i = 0; i < list->rowCount(); ++i)
+        out.append(list->row(i).join(';'));
     return out;
 }
 
@@ -374,7 +373,7 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, "10.0.0.1");
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(w->lstIPs->topLevelItem(0)->text(0), QStringLiteral("10.0.0.1"));
+        QTRY_COMPARE(w->lstIPs->cell(0, 0), QStringLiteral("10.0.0.1"));
         QCOMPARE(logLines().size(), 4);  // edits stay in the list
         click(w->cmdRefreshInt);
         QCOMPARE(rows(w->lstIPs).size(), 5);
@@ -401,7 +400,7 @@ private slots:
         click(w->cmdRefreshInt);
         QCOMPARE(logLines().first(), "10.0.0.5|192.168.1.20|" + kNow + "|Internal");
         const QStringList shown = rows(w->lstIPs);
-        w->lstIPs->clear();
+        w->lstIPs->deleteAllRows();
         QVERIFY(w->loadIPData());
         QCOMPARE(rows(w->lstIPs), shown);
         click(w->cmdRefreshInt);
@@ -433,7 +432,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QStringList, expected);
         frmMain* w = open();
-        w->lstIPs->clear();
+        w->lstIPs->deleteAllRows();
         writeLog(file);
         QVERIFY(w->loadIPData());
         QCOMPARE(rows(w->lstIPs), expected);
