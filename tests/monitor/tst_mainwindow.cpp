@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: its controls, the lookups, the
 // change log, the interval, the opening and closing, and the status-bar menu.
+#include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
 
@@ -80,12 +81,6 @@ MyStatusMenuItem* menuItemWithTag(qint32 tag)
     return nullptr;
 }
 
-void click(QAbstractButton* button)
-{
-    // Near the left edge: a check box takes clicks on its box and caption only.
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
 // Replaces the interval box's text by typing, as a user does: select all, then keys.
 void typeInterval(frmMain* w, const QString& text)
 {
@@ -126,42 +121,22 @@ class tst_mainwindow : public QObject {
 
     std::unique_ptr<TestEnv> env;
 
-    // A fresh main window over whatever the test put into the log and settings,
-    // seeing the given interfaces; shown unless asked not to be.
-    frmMain* open(const QStringList& interfaces = {QStringLiteral("10.0.0.5")}, bool show = true)
+    static frmMain* open(const QStringList& interfaces = {QStringLiteral("10.0.0.5")}, bool show = true)
     {
-        platform::setInterfaceAddressesOverride(interfaces);
-        frmMain* w = frmMain::get();
-        if (show) {
-            platform::showWindow(w);
-            QTest::qWait(20);
-        }
-        return w;
+        return openMainWindow(interfaces, show);
     }
 
 private slots:
-    void initTestCase()
-    {
-        // The status-bar item the start-up makes; the menu is hung on it.
-        App::get().mStatusItem = new MyStatusItem();
-    }
-
     void init()
     {
         env = std::make_unique<TestEnv>();
         TestEnv::setUpCore();
         platform::setClockOverride(QDateTime::fromString(kNow, "yyyy-MM-dd HH:mm:ss"));
-        App::get().bMin = false;
     }
 
     void cleanup()
     {
-        delete frmMain::existing();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::setClockOverride(std::nullopt);
-        platform::setSystemTrayAvailableOverride(false);
-        modLivery::lvCustID = 8129;
-        modLanguages::lvCaptionLocal.clear();
+        discardMainWindow();
         env.reset();
     }
 
@@ -279,7 +254,7 @@ private slots:
         frmMain* w = open({"172.16.0.1"});
         w->txtStatus->clear();
         platform::setInterfaceAddressesOverride(interfaces);
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(w->txtIntIP->text(), value);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
         QCOMPARE(rows(w->lstIPs).first(), value + ";" + kNow + ";Internal");
@@ -324,7 +299,7 @@ private slots:
 
         server.route("/extras/GetExternalIP.asp", reply);
         server.clearRequests();
-        click(w->cmdRefreshInt1);
+        clickButton(w->cmdRefreshInt1);
         // (A connection closed without a reply is tried again by the HTTP client.)
         QVERIFY(!server.requests().isEmpty());
         QCOMPARE(server.requests().first().method, QByteArray("GET"));
@@ -353,7 +328,7 @@ private slots:
         QCOMPARE(logLines().size(), 3);
 
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(rows(w->lstIPs).size(), 4);
         QCOMPARE(rows(w->lstIPs).first(), "10.0.0.9;" + kNow + ";Internal");
         QCOMPARE(logLines(), QStringList({"10.0.0.9|" + kNow + "|Internal", "203.0.113.7|d1|External",
@@ -361,7 +336,7 @@ private slots:
         QCOMPARE(menuTitles().first(), QStringLiteral("Internal - 10.0.0.9"));
 
         // The same address again adds nothing.
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(rows(w->lstIPs).size(), 4);
         QCOMPARE(logLines().size(), 4);
 
@@ -375,7 +350,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(w->lstIPs->cell(0, 0), QStringLiteral("10.0.0.1"));
         QCOMPARE(logLines().size(), 4);  // edits stay in the list
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(rows(w->lstIPs).size(), 5);
         QCOMPARE(rows(w->lstIPs).first(), "10.0.0.9;" + kNow + ";Internal");
     }
@@ -390,20 +365,20 @@ private slots:
         const QList<platform::PlugMenuItem*> firstMenu = App::get().statusMenuItems;
 
         // Still empty: no row, no line, no menu rebuild.
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(rows(w->lstIPs).size(), 1);
         QCOMPARE(logLines().size(), 1);
         QCOMPARE(App::get().statusMenuItems, firstMenu);
 
         // Two addresses are one value with a bar inside; it reads back whole.
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.5", "192.168.1.20"});
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(logLines().first(), "10.0.0.5|192.168.1.20|" + kNow + "|Internal");
         const QStringList shown = rows(w->lstIPs);
         w->lstIPs->deleteAllRows();
         QVERIFY(w->loadIPData());
         QCOMPARE(rows(w->lstIPs), shown);
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(rows(w->lstIPs).size(), 2);
     }
 
@@ -452,7 +427,7 @@ private slots:
             // The disk takes no more than 16 KB per file: the new log cannot be written whole.
             FileSizeLimit limit(16 * 1024);
             platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
-            click(w->cmdRefreshInt);
+            clickButton(w->cmdRefreshInt);
         }
         QCOMPARE(readLog(), old);
         QCOMPARE(rows(w->lstIPs).first(), "10.0.0.9;" + kNow + ";Internal");
@@ -461,7 +436,7 @@ private slots:
 
         // Once the disk takes it again, the next change is written in front of it all.
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.10"});
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), "10.0.0.10|" + kNow.toUtf8() + "|Internal\n" + old);
     }
 
@@ -486,18 +461,18 @@ private slots:
         w->TabPanel1->setCurrentIndex(1);
 
         env->answers = {platform::MsgResult::Cancel};
-        click(w->PushButton1);
+        clickButton(w->PushButton1);
         QCOMPARE(env->boxes, QStringList{"Are you sure you want to clear the log file?"});
         QCOMPARE(rows(w->lstIPs).size(), 2);
         QCOMPARE(logLines().size(), 2);
 
         env->answers = {platform::MsgResult::Ok};
-        click(w->PushButton1);
+        clickButton(w->PushButton1);
         QCOMPARE(rows(w->lstIPs).size(), 0);
         QVERIFY(!QFileInfo::exists(logPath()));
 
         // The next lookup finds no row: a first sighting, row and line.
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QCOMPARE(rows(w->lstIPs), QStringList({"10.0.0.5;" + kNow + ";Internal"}));
         QCOMPARE(logLines(), QStringList({"10.0.0.5|" + kNow + "|Internal"}));
     }
@@ -509,7 +484,7 @@ private slots:
         QVERIFY(QFile::remove(logPath()));
         QVERIFY(QDir().mkpath(logPath() + "/inside"));
         env->answers = {platform::MsgResult::Ok};
-        click(w->PushButton1);
+        clickButton(w->PushButton1);
         QCOMPARE(rows(w->lstIPs).size(), 1);
         QCOMPARE(w->txtStatus->text(), "Error: File " + QDir::toNativeSeparators(logPath()));
     }
@@ -670,7 +645,7 @@ private slots:
         QVERIFY(w->isVisible());
         // The box stores what the user makes of it.
         w->TabPanel1->setCurrentIndex(1);
-        click(w->chkStartMin);
+        clickButton(w->chkStartMin);
         QCOMPARE(modPalisade::getPrefsData("chkStartMin", ""), QStringLiteral("False"));
     }
 
@@ -750,7 +725,7 @@ private slots:
         menuItemWithTag(1)->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("10.0.0.5|192.168.1.20"));
         server.route("/extras/GetExternalIP.asp", HttpReply::ok("<html>down</html>"));
-        click(w->cmdRefreshInt1);
+        clickButton(w->cmdRefreshInt1);
         QCOMPARE(menuTitles()[1], QStringLiteral("External - 203.0.113.7"));
         menuItemWithTag(2)->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Error"));
@@ -763,7 +738,7 @@ private slots:
 
         // A change builds a new menu of six items.
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.6"});
-        click(w->cmdRefreshInt);
+        clickButton(w->cmdRefreshInt);
         QVERIFY(App::get().mStatusMenu.data() != menu.data());
         QCOMPARE(App::get().statusMenuItems.size(), 6);
         QCOMPARE(App::get().mStatusMenu->actions().size(), 6);
