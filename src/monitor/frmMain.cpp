@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
@@ -137,8 +138,13 @@ frmMain::frmMain()
     Layout();
     CreateControls();
     bindEvents();
-    // Open at the designed size of the content area, with the menu bar and the
-    // toolbar above it.
+    fitToContentArea();
+}
+
+void frmMain::fitToContentArea()
+{
+    layout()->invalidate();
+    layout()->activate();
     resize(sizeHint());
 }
 

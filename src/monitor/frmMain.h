@@ -179,6 +179,10 @@ public:
     // Applies the interval box's text as the refresh interval and stores it.
     void doChange();
 
+    // Sizes the window so its content area has its designed size, whatever room
+    // the menu bar and the toolbar above it take.
+    void fitToContentArea();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

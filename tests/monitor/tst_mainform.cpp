@@ -4,10 +4,14 @@
 #include "TestEnv.h"
 
 #include "core/modLivery.h"
+#include "core/modPalisade.h"
+#include "localization/modLanguages.h"
+#include "monitor/modMainForm.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
 #include "monitor/modIcons.h"
 #include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -35,6 +39,23 @@ clsIcons entry(const QString& name, const QColor& colour)
     e.Name = name;
     e.Image = solid(colour);
     return e;
+}
+
+// The toolbar's buttons as "name=caption".
+QStringList toolbarButtons(const frmMain* w)
+{
+    QStringList out;
+    for (QAction* a : platform::toolButtons(w->tbMain))
+        out.append(a->objectName() + '=' + a->text());
+    return out;
+}
+
+QAction* toolButton(const frmMain* w, const QString& name)
+{
+    for (QAction* a : platform::toolButtons(w->tbMain))
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
 }
 
 } // namespace
@@ -110,6 +131,128 @@ private slots:
         modIcons::aIconArray.append(entry("FRMOTHER_CMDGO", Qt::magenta));
         modIcons::changeFormIcons(&other, "FRMOTHER");
         QCOMPARE(colourOf(bevel->icon()), QColor(Qt::magenta));
+    }
+
+    // ---- build-up ----------------------------------------------------------
+
+    void titleFollowsTheBrand_data()
+    {
+        QTest::addColumn<QString>("programTitle");
+        QTest::addColumn<int>("custId");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("this build") << "Korvane" << 8129 << "Lokal" << "Korvane";
+        QTest::newRow("no title: program name") << "" << 6 << "Lokal" << "Korvane";
+        QTest::newRow("localised brand") << "Korvane" << 6 << " Lokal " << " Lokal ";
+        QTest::newRow("localised brand, blank local name") << "Korvane" << 6 << "   " << "Korvane";
+        QTest::newRow("other title") << "Korvane Pro" << 8129 << "" << "Korvane Pro";
+    }
+
+    void titleFollowsTheBrand()
+    {
+        QFETCH(QString, programTitle);
+        QFETCH(int, custId);
+        QFETCH(QString, local);
+        QFETCH(QString, title);
+        frmMain* w = openMainWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Korvane"));
+        modLivery::lvProgramTitle = programTitle;
+        modLivery::lvCustID = custId;
+        modLanguages::lvCaptionLocal = local;
+        modMainForm::initMainForm();
+        QCOMPARE(w->windowTitle(), title);
+    }
+
+    void websiteButtonsFollowTheBrandLists_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("websites");
+        QTest::addColumn<QString>("urls");
+        QTest::addColumn<QStringList>("buttons");  // after the four built-in ones
+        QTest::addColumn<QString>("websitesAfter");
+        QTest::addColumn<QStringList>("urlsSplit");
+        QTest::newRow("this build") << "Korvane Website" << "Selvara" << "http://a.test/"
+                                    << QStringList{"tbWebsite=Korvane Website", "tbWebsite0=Selvara"} << "Selvara,"
+                                    << QStringList{"http://a.test/", ""};
+        QTest::newRow("blank after the comma") << "Site" << "A, B" << "u1,u2"
+                                               << QStringList{"tbWebsite=Site", "tbWebsite0=A", "tbWebsite1=B"}
+                                               << "A, B," << QStringList{"u1", "u2", ""};
+        QTest::newRow("ends with a comma already") << "Site" << "A,B," << "u1,u2,"
+                                                   << QStringList{"tbWebsite=Site", "tbWebsite0=A", "tbWebsite1=B"}
+                                                   << "A,B," << QStringList{"u1", "u2", ""};
+        QTest::newRow("two commas at the end") << "Site" << "A,," << "u1,,"
+                                               << QStringList{"tbWebsite=Site", "tbWebsite0=A", "tbWebsite1="}
+                                               << "A,," << QStringList{"u1", "", ""};
+        QTest::newRow("no addresses") << "Site" << "A" << "" << QStringList{"tbWebsite=Site"} << "A"
+                                      << QStringList();
+        QTest::newRow("no website caption") << "" << "A,B" << "u1,u2" << QStringList{"tbWebsite0=A", "tbWebsite1=B"}
+                                            << "A,B," << QStringList{"u1", "u2", ""};
+        QTest::newRow("seven captions") << "Site" << "1,2,3,4,5,6,7" << "u"
+                                        << QStringList{"tbWebsite=Site", "tbWebsite0=1", "tbWebsite1=2",
+                                                       "tbWebsite2=3", "tbWebsite3=4", "tbWebsite4=5",
+                                                       "tbWebsite5=6", "tbWebsite6=7"}
+                                        << "1,2,3,4,5,6,7," << QStringList{"u", ""};
+    }
+
+    void websiteButtonsFollowTheBrandLists()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, websites);
+        QFETCH(QString, urls);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, websitesAfter);
+        QFETCH(QStringList, urlsSplit);
+        modLivery::lvWebsiteCaption = caption;
+        modLivery::lvSecondaryWebsites = websites;
+        modLivery::lvSecondaryURLs = urls;
+        modLivery::lvAWebCaptions.clear();
+        modLivery::lvAWebUrls.clear();
+        // Pictures told apart by colour: the website button's, and entry 5's for tbWebsite0.
+        modIcons::aIconArray = {entry("FRMMAIN_TIREFRESH", Qt::red), entry("FRMMAIN_TBWEBSITE", Qt::green),
+                                entry("FRMMAIN_TBWEBSITE0", Qt::blue)};
+        frmMain* w = openMainWindow();
+
+        QCOMPARE(toolbarButtons(w), QStringList({"tiRefresh=Refresh", "tiEmail=Email Notification",
+                                                 "tiWeb=Website Notification", "tiProgram=Program Notification"})
+                                        + buttons);
+        QCOMPARE(modLivery::lvSecondaryWebsites, websitesAfter);
+        QCOMPARE(modLivery::lvAWebUrls, urlsSplit);
+        QCOMPARE(colourOf(w->tbMain->tiRefresh->icon()), QColor(Qt::red));
+        if (QAction* first = toolButton(w, "tbWebsite0"))
+            QCOMPARE(colourOf(first->icon()), QColor(Qt::blue));
+        // Further buttons carry the website button's picture, also when that button went.
+        if (QAction* second = toolButton(w, "tbWebsite1"))
+            QCOMPARE(colourOf(second->icon()), QColor(Qt::green));
+    }
+
+    void statusLineAndBannerAtOpen_data()
+    {
+        QTest::addColumn<bool>("bannerFull");
+        QTest::newRow("banners wanted") << true;
+        QTest::newRow("no banners") << false;
+    }
+
+    void statusLineAndBannerAtOpen()
+    {
+        QFETCH(bool, bannerFull);
+        modLivery::lvBannerFull = bannerFull;
+        modLivery::lvBanner = true;
+        frmMain* w = openMainWindow();
+        QCOMPARE(platform::controlPlace(w->txtStatus), QRect(2, 492, 771, 18));
+        QCOMPARE(platform::controlPlace(w->Frame1), QRect(20, 0, 735, 490));
+        QCOMPARE(modLivery::lvBanner, bannerFull);
+        QVERIFY(!w->imgBanner->isVisible());
+        QVERIFY(!w->timBanner->isActive());
+    }
+
+    void savedGeometryIsRestored()
+    {
+        for (const auto& [field, value] : QList<QPair<QString, QString>>{
+                 {"top", "40"}, {"left", "30"}, {"width", "900"}, {"height", "640"}})
+            modPalisade::savePrefsData("KorvaneFRMMAIN2" + field, value);
+        frmMain* w = openMainWindow();
+        QCOMPARE(w->size(), QSize(900, 640));
+        QCOMPARE(w->pos(), QPoint(30, 40));
     }
 };
 

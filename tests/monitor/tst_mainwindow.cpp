@@ -195,8 +195,9 @@ private slots:
         QTest::addColumn<QRect>("grown");  // after the window grew 200 wide and 100 high
         QTest::addColumn<QRect>("smallest");  // at the minimum size, 775 by 415
 
+        // (The opening moves the status line to 2 pixels from both sides.)
         QTest::newRow("status line, left right bottom")
-            << "txtStatus" << QRect(0, 492, 775, 18) << QRect(0, 592, 975, 18) << QRect(0, 397, 775, 18);
+            << "txtStatus" << QRect(2, 492, 771, 18) << QRect(2, 592, 971, 18) << QRect(2, 397, 771, 18);
         QTest::newRow("frame, all sides") << "Frame1" << QRect(20, 0, 735, 490) << QRect(20, 0, 935, 590)
                                           << QRect(20, 0, 735, 395);
         QTest::newRow("tab panel inside the frame") << "TabPanel1" << QRect(20, 0, 735, 490)
