@@ -823,7 +823,7 @@ bool frmMain::imgBanner_MouseDown(platform::ImageWell* /*well*/, qint32 /*x*/, q
 }
 void frmMain::tbMain_Action(Toolbar1* /*toolbar*/, QAction* item)
 {
-    modProgramSpecific::handleTbMainClick(item->objectName());
+    modMainForm::handleTbMainClickGlobal(item->objectName());
 }
 void frmMain::cmdConfigEmail_Action(QPushButton* /*button*/) {}
 void frmMain::chkEmail_Action(QCheckBox* /*box*/) {}

@@ -2,12 +2,14 @@
 
 #include "core/modDoLivery.h"
 #include "core/modLivery.h"
+#include "core/modProgramSpecific.h"
 #include "core/modSocial.h"
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
 #include "monitor/modIcons.h"
+#include "platform/Browser.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 #include "platform/Text.h"
@@ -126,6 +128,26 @@ void initMainForm()
         if (qobject_cast<platform::Canvas*>(control)
             && platform::textEquals(control->objectName(), QStringLiteral("cmdSocial")))
             qobject_cast<platform::Canvas*>(control)->setVisible(false);
+}
+
+void handleTbMainClickGlobal(const QString& name)
+{
+    using namespace modLivery;
+    if (platform::textEquals(name, QStringLiteral("tbWebsite"))) {
+        if (!lvWebsiteURL.isEmpty())
+            platform::ShowURL(lvWebsiteURL + modLanguages::webLangString());
+        return;
+    }
+    // Six secondary website buttons act; a further one does nothing, and so does a
+    // button whose address the brand's list lacks.
+    for (qsizetype n = 0; n < 6; ++n) {
+        if (platform::textEquals(name, QStringLiteral("tbWebsite") + QString::number(n))) {
+            if (n < lvAWebUrls.size())
+                platform::ShowURL(lvAWebUrls.at(n) + modLanguages::webLangString());
+            return;
+        }
+    }
+    modProgramSpecific::handleTbMainClick(name);
 }
 
 } // namespace modMainForm

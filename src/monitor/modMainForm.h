@@ -1,6 +1,7 @@
 #pragma once
 // Dressing the main window as it opens: icons, translation, the brand's layout
-// and the saved geometry.
+// and the saved geometry; and what its toolbar and menu commands do.
+#include <QString>
 
 namespace modMainForm {
 
@@ -8,5 +9,9 @@ namespace modMainForm {
 void handleFormOpen();
 // Fits the main window to the brand settings.
 void initMainForm();
+
+// A click on a toolbar button, by the button's name: the brand's websites open
+// here, everything else goes to the program's own toolbar commands.
+void handleTbMainClickGlobal(const QString& name);
 
 } // namespace modMainForm

@@ -13,7 +13,13 @@
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 
+#include "notify/frmEmailSetup.h"
+#include "settings_windows/frmProgramSetup.h"
+#include "settings_windows/frmWebsiteSetup.h"
+
+#include <QApplication>
 #include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -58,6 +64,29 @@ QAction* toolButton(const frmMain* w, const QString& name)
     return nullptr;
 }
 
+// Clicks the toolbar button as a user does (through the overflow menu's action
+// when the toolbar has no room to show it).
+void clickTool(const frmMain* w, const QString& name)
+{
+    QAction* action = toolButton(w, name);
+    QVERIFY2(action, qPrintable(name));
+    auto* button = qobject_cast<QToolButton*>(w->tbMain->widgetForAction(action));
+    if (button && button->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        action->trigger();
+}
+
+template <class W>
+int shownWindows()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<W*>(w) && w->isVisible())
+            ++n;
+    return n;
+}
+
 } // namespace
 
 class tst_mainform : public QObject {
@@ -75,6 +104,7 @@ private slots:
     void cleanup()
     {
         discardMainWindow();
+        modLanguages::strLangShort = QStringLiteral("en");
         env.reset();
     }
 
@@ -253,6 +283,81 @@ private slots:
         frmMain* w = openMainWindow();
         QCOMPARE(w->size(), QSize(900, 640));
         QCOMPARE(w->pos(), QPoint(30, 40));
+    }
+
+    // ---- toolbar -----------------------------------------------------------
+
+    void websiteButtonsOpenTheirAddresses_data()
+    {
+        QTest::addColumn<QString>("websiteUrl");
+        QTest::addColumn<QString>("captions");
+        QTest::addColumn<QString>("urls");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QStringList>("opened");
+        const QString site = "http://www.example.test/welcome/";
+        const QString two = "http://a.test/,http://b.test/";
+        QTest::newRow("brand site") << site << "A,B" << two << "en" << "tbWebsite" << QStringList{site};
+        QTest::newRow("brand site without address") << "" << "A,B" << two << "en" << "tbWebsite" << QStringList();
+        QTest::newRow("first secondary") << site << "A,B" << two << "en" << "tbWebsite0"
+                                         << QStringList{"http://a.test/"};
+        QTest::newRow("second secondary") << site << "A,B" << two << "en" << "tbWebsite1"
+                                          << QStringList{"http://b.test/"};
+        QTest::newRow("seventh secondary") << site << "1,2,3,4,5,6,7" << "http://1.test/,http://2.test/,"
+                                                                           "http://3.test/,http://4.test/,http://5.test/,http://6.test/,http://7.test/"
+                                           << "en" << "tbWebsite6" << QStringList();
+        QTest::newRow("caption without address") << site << "A,B,C" << "http://a.test/" << "en" << "tbWebsite2"
+                                                 << QStringList();
+        QTest::newRow("empty address") << site << "A,B" << "http://a.test/" << "en" << "tbWebsite1"
+                                       << QStringList();
+        QTest::newRow("not a web address") << "file:///etc/passwd" << "A" << "u" << "en" << "tbWebsite"
+                                           << QStringList();
+        QTest::newRow("translating site") << "http://www.ostrell.net/" << "A" << "http://a.test/" << "de"
+                                          << "tbWebsite" << QStringList{"http://www.ostrell.net/#googtrans/en/de"};
+        QTest::newRow("secondary of a translating site") << "http://www.ostrell.net/" << "A" << "http://a.test/"
+                                                         << "de" << "tbWebsite0"
+                                                         << QStringList{"http://a.test/#googtrans/en/de"};
+        QTest::newRow("other site, other language") << site << "A" << "http://a.test/" << "de" << "tbWebsite"
+                                                    << QStringList{site};
+    }
+
+    void websiteButtonsOpenTheirAddresses()
+    {
+        QFETCH(QString, websiteUrl);
+        QFETCH(QString, captions);
+        QFETCH(QString, urls);
+        QFETCH(QString, language);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, opened);
+        modLivery::lvWebsiteURL = websiteUrl;
+        modLivery::lvSecondaryWebsites = captions;
+        modLivery::lvSecondaryURLs = urls;
+        modLanguages::strLangShort = language;
+        frmMain* w = openMainWindow();
+        env->debugLines.clear();
+        clickTool(w, clicked);
+        QCOMPARE(env->browsed, opened);
+        // Website buttons never reach the program's own commands.
+        QVERIFY(env->debugLines.isEmpty());
+    }
+
+    void programButtonsRunTheirCommands()
+    {
+        frmMain* w = openMainWindow();
+        w->iTimRefresh = 57;
+        env->debugLines.clear();
+        clickTool(w, "tiRefresh");
+        QCOMPARE(env->debugLines, QStringList({"main window: external lookup", "main window: internal lookup"}));
+        QCOMPARE(w->iTimRefresh, 0);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+
+        for (int round = 0; round < 2; ++round)
+            for (const char* name : {"tiEmail", "tiWeb", "tiProgram"})
+                clickTool(w, name);
+        QCOMPARE(shownWindows<frmEmailSetup>(), 1);
+        QCOMPARE(shownWindows<frmWebsiteSetup>(), 1);
+        QCOMPARE(shownWindows<frmProgramSetup>(), 1);
+        QVERIFY(env->browsed.isEmpty());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/modPalisade.h"
 #include "localization/modLanguages.h"
 #include "monitor/frmMain.h"
+#include "platform/Browser.h"
 #include "platform/DebugLog.h"
 #include "platform/Network.h"
 #include "platform/Quit.h"
@@ -31,6 +32,10 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
     });
     platform::setQuitHandler([this](int code) { quits.append(code); });
     platform::setDebugLogSink([this](const QString& line) { debugLines.append(line); });
+    platform::setBrowserOpener([this](const QUrl& url) {
+        browsed.append(url.toString());
+        return true;
+    });
     // No test may reach the brand's lookup host: unless a test gives its own server,
     // the external lookup meets a closed port on loopback and fails at once.
     frmMain::lookupAddress = refusedAddress(QStringLiteral("/extras/GetExternalIP.asp"));
@@ -41,6 +46,7 @@ TestEnv::~TestEnv()
     platform::setMsgBoxHandler({});
     platform::setQuitHandler({});
     platform::setDebugLogSink({});
+    platform::setBrowserOpener({});
     platform::setInterfaceAddressesOverride(std::nullopt);
 }
 

@@ -31,6 +31,9 @@ public:
 
     QList<int> quits;
 
+    // Web addresses the program asked the browser to open.
+    QStringList browsed;
+
     // Lines written to the debug log since the last clear.
     QStringList debugLines;
 
