@@ -1,5 +1,7 @@
 #include "monitor/MenuBar1.h"
 
+#include "monitor/modMainForm.h"
+#include "platform/EditCommands.h"
 #include "platform/Resources.h"
 
 #include <QAction>
@@ -61,24 +63,47 @@ void MenuBar1::FileMenu()
     QAction* quit = addItem(menu, QStringLiteral("FileQuit"), QStringLiteral("&Quit"),
                             QKeySequence(Qt::CTRL | Qt::Key_Q), QStringLiteral("v_1_0907.png"));
     quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [] { modMainForm::quitApplication(); });
 }
 
 void MenuBar1::EditMenu()
 {
+    using platform::EditCommand;
     QMenu* menu = addNamedMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
-    addItem(menu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-            QStringLiteral("v_1_0709.png"));
+    QList<QPair<QAction*, EditCommand>> commands;
+    commands.append({addItem(menu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("v_1_0709.png")),
+                     EditCommand::Undo});
     addSeparator(menu, QStringLiteral("UntitledMenu1"));
-    addItem(menu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
-            QStringLiteral("v_1_0608.png"));
-    addItem(menu, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-            QStringLiteral("v_1_0610.png"));
-    addItem(menu, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
-            QStringLiteral("v_1_0609.png"));
-    addItem(menu, QStringLiteral("EditClear"), QStringLiteral("&Delete"), {}, QStringLiteral("v_1_0809.png"));
+    commands.append({addItem(menu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                             QStringLiteral("v_1_0608.png")),
+                     EditCommand::Cut});
+    commands.append({addItem(menu, QStringLiteral("EditCopy"), QStringLiteral("&Copy"),
+                             QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("v_1_0610.png")),
+                     EditCommand::Copy});
+    commands.append({addItem(menu, QStringLiteral("EditPaste"), QStringLiteral("&Paste"),
+                             QKeySequence(Qt::CTRL | Qt::Key_V), QStringLiteral("v_1_0609.png")),
+                     EditCommand::Paste});
+    commands.append({addItem(menu, QStringLiteral("EditClear"), QStringLiteral("&Delete"), {},
+                             QStringLiteral("v_1_0809.png")),
+                     EditCommand::Clear});
     addSeparator(menu, QStringLiteral("UntitledMenu0"));
-    addItem(menu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
-            QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("v_1_0904.png"));
+    commands.append({addItem(menu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
+                             QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("v_1_0904.png")),
+                     EditCommand::SelectAll});
+
+    // The items act on the focused text control. While the menu is open they show
+    // which of them would act; closed, all stay enabled so their keys reach them.
+    for (const auto& [item, command] : commands)
+        connect(item, &QAction::triggered, this, [command] { platform::runEditCommand(command); });
+    connect(menu, &QMenu::aboutToShow, this, [commands] {
+        for (const auto& [item, command] : commands)
+            item->setEnabled(platform::canRunEditCommand(command));
+    });
+    connect(menu, &QMenu::aboutToHide, this, [commands] {
+        for (const auto& c : commands)
+            c.first->setEnabled(true);
+    });
 }
 
 void MenuBar1::mnuLanguages()

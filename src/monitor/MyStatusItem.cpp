@@ -2,8 +2,8 @@
 
 #include "core/App.h"
 #include "monitor/frmMain.h"
+#include "monitor/modMainForm.h"
 #include "platform/DebugLog.h"
-#include "platform/Quit.h"
 #include "platform/Window.h"
 
 #include <QClipboard>
@@ -53,11 +53,7 @@ void MyStatusMenuItem::Event_Action()
         break;
     }
     case 4:
-        // Through the main window's close, which keeps its geometry and quits.
-        if (frmMain* w = frmMain::existing())
-            w->close();
-        else
-            platform::Quit(0);
+        modMainForm::quitApplication();
         break;
     default:
         break;

@@ -138,6 +138,7 @@ frmMain::frmMain()
     Layout();
     CreateControls();
     bindEvents();
+    AddMenuHandlers(this);
     fitToContentArea();
 }
 
@@ -429,6 +430,46 @@ QAction* frmMain::FileMenu() const { return menuItemNamed(QStringLiteral("FileMe
 QAction* frmMain::FileQuit() const { return menuItemNamed(QStringLiteral("FileQuit")); }
 QAction* frmMain::UntitledSeparator() const { return menuItemNamed(QStringLiteral("UntitledSeparator")); }
 QAction* frmMain::mnuProxy() const { return menuItemNamed(QStringLiteral("mnuProxy")); }
+
+void frmMain::AddMenuHandlers(QWidget* window)
+{
+    auto* w = qobject_cast<frmMain*>(window);
+    if (!w)
+        return;
+    const QList<QPair<QAction*, bool (frmMain::*)()>> handlers = {
+        {w->mnuAboutThis(), &frmMain::_mnuAboutThis_Action},
+        {w->mnuViewHelp(), &frmMain::_mnuViewHelp_Action},
+        {w->mnuProxy(), &frmMain::_mnuProxy_Action},
+        {w->mnuChangeLanguages(), &frmMain::_mnuChangeLanguages_Action},
+    };
+    for (const auto& [item, handler] : handlers)
+        if (item)
+            connect(item, &QAction::triggered, w, [w, handler = handler] { (w->*handler)(); });
+}
+
+bool frmMain::_mnuAboutThis_Action()
+{
+    modMainForm::handleMenuGlobal(QStringLiteral("mnuAboutThis"));
+    return true;
+}
+
+bool frmMain::_mnuViewHelp_Action()
+{
+    modMainForm::handleMenuGlobal(QStringLiteral("mnuViewHelp"));
+    return true;
+}
+
+bool frmMain::_mnuProxy_Action()
+{
+    modMainForm::handleMenuGlobal(QStringLiteral("mnuProxy"));
+    return true;
+}
+
+bool frmMain::_mnuChangeLanguages_Action()
+{
+    modMainForm::handleMenuGlobal(QStringLiteral("mnuChangeLanguages"));
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // Window events

@@ -146,12 +146,21 @@ public:
     QAction* UntitledSeparator() const;
     QAction* mnuProxy() const;
 
+    // Registers the handlers of the menu commands the window answers itself.
+    void AddMenuHandlers(QWidget* window);
+
     // Window events.
     void Event_Open();
     void Event_Close();
     void Event_Minimize();
     void Event_Restore();
     void Event_Maximize();
+
+    // Menu commands; each tells the menu it was handled.
+    bool _mnuAboutThis_Action();
+    bool _mnuViewHelp_Action();
+    bool _mnuProxy_Action();
+    bool _mnuChangeLanguages_Action();
 
     // Looks up the internal value (the interfaces' addresses) and compares it.
     void getInternalIP();

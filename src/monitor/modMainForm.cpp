@@ -5,6 +5,9 @@
 #include "core/modProgramSpecific.h"
 #include "core/modSocial.h"
 #include "core/modUsefulFunctions.h"
+#include "help/frmAbout.h"
+#include "help/frmHelp.h"
+#include "help/frmLangs.h"
 #include "localization/modLanguages.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
@@ -12,7 +15,10 @@
 #include "platform/Browser.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Quit.h"
 #include "platform/Text.h"
+#include "platform/Window.h"
+#include "settings_windows/frmProxy.h"
 
 #include <QAction>
 #include <QMenu>
@@ -148,6 +154,31 @@ void handleTbMainClickGlobal(const QString& name)
         }
     }
     modProgramSpecific::handleTbMainClick(name);
+}
+
+void handleMenuGlobal(const QString& name)
+{
+    using platform::textEquals;
+    if (textEquals(name, QStringLiteral("mnuAboutThis"))) {
+        platform::showWindow(frmAbout::get());
+    } else if (textEquals(name, QStringLiteral("mnuChangeLanguages"))) {
+        // The language window translates this window again when the language changes.
+        modLanguages::frmCalling = frmMain::get();
+        modLanguages::frmCallingName = kWindowKey;
+        platform::showWindow(frmLangs::get());
+    } else if (textEquals(name, QStringLiteral("mnuViewHelp"))) {
+        platform::showWindow(frmHelp::get());
+    } else if (textEquals(name, QStringLiteral("mnuProxy"))) {
+        platform::showWindow(frmProxy::get());
+    }
+}
+
+void quitApplication()
+{
+    if (frmMain* w = frmMain::existing())
+        w->close();
+    else
+        platform::Quit(0);
 }
 
 } // namespace modMainForm

@@ -14,4 +14,12 @@ void initMainForm();
 // here, everything else goes to the program's own toolbar commands.
 void handleTbMainClickGlobal(const QString& name);
 
+// A command of the main window's menus, by the item's name: the connection
+// settings, language, about and help windows.
+void handleMenuGlobal(const QString& name);
+
+// The application's quit: the main window closes, keeping its geometry, and its
+// close ends the program.
+void quitApplication();
+
 } // namespace modMainForm

@@ -12,12 +12,19 @@
 #include "monitor/modIcons.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
+#include "platform/EditCommands.h"
+#include "platform/ListBox.h"
 
+#include "help/frmAbout.h"
+#include "help/frmHelp.h"
+#include "help/frmLangs.h"
 #include "notify/frmEmailSetup.h"
+#include "settings_windows/frmProxy.h"
 #include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmWebsiteSetup.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QToolButton>
 #include <QtTest>
@@ -358,6 +365,83 @@ private slots:
         QCOMPARE(shownWindows<frmWebsiteSetup>(), 1);
         QCOMPARE(shownWindows<frmProgramSetup>(), 1);
         QVERIFY(env->browsed.isEmpty());
+    }
+
+    // ---- menus -------------------------------------------------------------
+
+    void menuItemsOpenOneWindowEach()
+    {
+        frmMain* w = openMainWindow();
+        for (int round = 0; round < 2; ++round)
+            for (QAction* item : {w->mnuAboutThis(), w->mnuViewHelp(), w->mnuProxy(), w->mnuChangeLanguages()})
+                item->trigger();
+        QCOMPARE(shownWindows<frmAbout>(), 1);
+        QCOMPARE(shownWindows<frmHelp>(), 1);
+        QCOMPARE(shownWindows<frmProxy>(), 1);
+        QCOMPARE(shownWindows<frmLangs>(), 1);
+        QCOMPARE(modLanguages::frmCalling.data(), static_cast<QWidget*>(w));
+        QCOMPARE(modLanguages::frmCallingName, QStringLiteral("FRMMAIN"));
+        for (QWidget* shown : QList<QWidget*>{frmAbout::get(), frmHelp::get(), frmProxy::get(), frmLangs::get()})
+            shown->close();
+
+        // Names of no command do nothing.
+        const int windows = QApplication::topLevelWidgets().size();
+        modMainForm::handleMenuGlobal("UntitledSeparator");
+        modMainForm::handleMenuGlobal("");
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+        QVERIFY(env->quits.isEmpty());
+    }
+
+    void menuKeysReachTheirCommands()
+    {
+        frmMain* w = openMainWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_F1);
+        QTRY_COMPARE(shownWindows<frmHelp>(), 1);
+        frmHelp::get()->close();
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(env->quits, QList<int>{0});
+        // The quit closed the main window, which kept its geometry.
+        QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2max", ""), QStringLiteral("False"));
+    }
+
+    void editItemsActOnTheFocusedField()
+    {
+        frmMain* w = openMainWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QLineEdit* field = w->txtExtIP;
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        field->setText("203.0.113.7");
+
+        w->EditSelectAll()->trigger();
+        QCOMPARE(field->selectedText(), QStringLiteral("203.0.113.7"));
+        w->EditCopy()->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("203.0.113.7"));
+        w->EditClear()->trigger();
+        QCOMPARE(field->text(), QString());
+        w->EditUndo()->trigger();
+        QCOMPARE(field->text(), QStringLiteral("203.0.113.7"));
+        QApplication::clipboard()->setText("198.51.100.2");
+        w->EditSelectAll()->trigger();
+        w->EditPaste()->trigger();
+        QCOMPARE(field->text(), QStringLiteral("198.51.100.2"));
+        w->EditSelectAll()->trigger();
+        w->EditCut()->trigger();
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("198.51.100.2"));
+
+        // With no text field in focus the items have nothing to act on.
+        w->lstIPs->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstIPs));
+        QVERIFY(!platform::canRunEditCommand(platform::EditCommand::Copy));
+        w->EditPaste()->trigger();
+        QCOMPARE(field->text(), QString());
     }
 };
 
