@@ -1,33 +1,200 @@
-// The shared HTTP fetch. Placeholder until the fetch with proxy and redirects is in:
-// every fetch fails the way an unreachable server does.
+// The shared HTTP fetch: every web request of the program goes through here. It
+// applies the stored proxy settings afresh on each call, follows redirects up to a
+// depth of 10, answers a proxy's demand for credentials by telling the user and
+// opening the connection settings, and reports every failure in place of the
+// result. It blocks its caller until the reply is complete, the connection failed
+// or the time-out passed.
 #include "core/modUsefulFunctions.h"
 
+#include "core/modPalisade.h"
+#include "localization/modLanguages.h"
+#include "platform/HttpGet.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+#include "platform/Window.h"
+#include "settings_windows/frmProxy.h"
+
+#include <QImage>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
+#include <QUrl>
 
 namespace modUsefulFunctions {
 
-QString getURLSource(const QString& /*address*/, QPlainTextEdit* /*logArea*/, qint32 /*depth*/,
-                     qint32 /*timeoutSeconds*/)
+namespace {
+
+// The log is shown on screen and copied into requests for help; the encoded
+// credentials are the password in clear, so they never appear there.
+const QString kCredentialsMask = QStringLiteral("********");
+
+const QByteArray kConnectionError = QByteArrayLiteral("Connection Error");
+
+// Reads the proxy settings, logs them, and runs one GET. The log area may go away
+// while a message box is open, hence the guarded pointer.
+platform::HttpGetResult requestLogged(const QString& address, QPlainTextEdit* log, qint32 timeoutSeconds)
 {
-    return QStringLiteral("Connection Error");
+    bool useProxy = false;
+    QString server;
+    qint32 port = 0;
+    bool authenticate = false;
+    QString user;
+    QString password;
+    getProxySettings(useProxy, server, port, authenticate, user, password);
+
+    platform::HttpGetRequest request;
+    request.address = address;
+    request.timeoutSeconds = timeoutSeconds;
+    if (!useProxy) {
+        outputToTextarea(QStringLiteral("Proxy: None"), log);
+    } else {
+        request.proxyHost = server;
+        outputToTextarea(QStringLiteral("Proxy Server: ") + server, log);
+        request.proxyPort = port;
+        outputToTextarea(QStringLiteral("Proxy Port: ") + QString::number(port), log);
+        if (authenticate) {
+            request.proxyAuth = true;
+            request.proxyUser = user;
+            request.proxyPassword = password;
+            outputToTextarea(QStringLiteral("Proxy Authorization: Basic ") + kCredentialsMask, log);
+        }
+    }
+    // The user sees what was written so far while the program waits.
+    platform::repaintWindows();
+    return platform::httpGet(request);
 }
 
-QPixmap getPictureSource(const QString& /*address*/, QPlainTextEdit* /*logArea*/, qint32 /*depth*/,
-                         qint32 /*timeoutSeconds*/)
+// Where a 301 or 302 points: a relative Location taken from the address just
+// requested; a missing or empty one stays empty (and then fails as an address).
+QString redirectTarget(const QString& requested, const platform::HttpGetResult& reply)
 {
-    return {};
+    const QString location = QString::fromUtf8(reply.location).trimmed();
+    if (location.isEmpty())
+        return {};
+    return QUrl(requested, QUrl::TolerantMode)
+        .resolved(QUrl(location, QUrl::TolerantMode))
+        .toString(QUrl::FullyEncoded);
 }
 
-void getProxySettings(bool& /*useProxy*/, QString& /*server*/, qint32& /*port*/, bool& /*authenticate*/,
-                      QString& /*user*/, QString& /*password*/)
+// Compared as addresses: scheme and host ignore letter case, the path does not, so
+// a server that moves "/Page" to "/page" is followed rather than called a loop.
+bool sameAddress(const QString& a, const QString& b)
 {
+    return QUrl(a, QUrl::TolerantMode) == QUrl(b, QUrl::TolerantMode);
+}
+
+// The proxy wants credentials: tell the user, then open the connection settings.
+QString proxyWantsCredentials()
+{
+    platform::MsgBox(modLanguages::getCaption(QStringLiteral("MSG_CONNECTION03")));
+    const QString result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION04"));
+    platform::showWindow(frmProxy::get());
+    return result;
+}
+
+void logResult(const QString& result, QPlainTextEdit* log)
+{
+    outputToTextarea(QString(), log);
+    outputToTextarea(QString(), log);
+    outputToTextarea(result, log);
+}
+
+} // namespace
+
+QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds)
+{
+    const QPointer<QPlainTextEdit> log(logArea);
+    const QString requested = platform::textReplace(address, QStringLiteral(" "), QStringLiteral("%20"));
+    const platform::HttpGetResult reply = requestLogged(requested, log, timeoutSeconds);
+
+    QByteArray result;
+    if (!reply.complete) {
+        result = kConnectionError;
+    } else if (reply.status == 301 || reply.status == 302) {
+        const QString next = redirectTarget(requested, reply);
+        if (sameAddress(next, requested))
+            result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02")).toUtf8();
+        else if (depth < 10)
+            result = getURLSourceBytes(next, log, depth + 1, timeoutSeconds);
+        else
+            result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01")).toUtf8();
+    } else if (reply.status == 407) {
+        result = proxyWantsCredentials().toUtf8();
+    } else {
+        result = reply.body;
+    }
+    logResult(QString::fromUtf8(result), log);
+    return result;
+}
+
+QString getURLSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds)
+{
+    return QString::fromUtf8(getURLSourceBytes(address, logArea, depth, timeoutSeconds));
+}
+
+QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds)
+{
+    const QPointer<QPlainTextEdit> log(logArea);
+    const platform::HttpGetResult reply = requestLogged(address, log, timeoutSeconds);
+
+    QString status;
+    QPixmap picture;
+    bool followed = false;
+    if (!reply.complete) {
+        status = QString::fromUtf8(kConnectionError);
+    } else if (reply.status == 301 || reply.status == 302) {
+        const QString next = redirectTarget(address, reply);
+        if (sameAddress(next, address)) {
+            status = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02"));
+        } else if (depth < 10) {
+            picture = getPictureSource(next, log, depth + 1, timeoutSeconds);
+            followed = true;
+        } else {
+            status = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01"));
+        }
+    } else if (reply.status == 407) {
+        status = proxyWantsCredentials();
+    } else {
+        status = QString::fromUtf8(reply.body);
+    }
+    // Whatever the status, the body may be a picture; a half-arrived one is not.
+    if (reply.complete && !followed) {
+        const QImage image = QImage::fromData(reply.body);
+        if (!image.isNull())
+            picture = QPixmap::fromImage(image);
+    }
+    logResult(status, log);
+    return picture;
+}
+
+void getProxySettings(bool& useProxy, QString& server, qint32& port, bool& authenticate, QString& user,
+                      QString& password)
+{
+    authenticate = platform::textEquals(modPalisade::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False")),
+                                        QStringLiteral("True"));
+    user = modPalisade::getPrefsData(QStringLiteral("sProxyUser"), QString());
+    password = modPalisade::getPrefsData(QStringLiteral("sProxyPass"), QString());
+    const QString mode = modPalisade::getPrefsData(QStringLiteral("iProxy"), QStringLiteral("1"));
+    if (mode == QLatin1String("0") || mode == QLatin1String("1")) {
+        // "1" is the automatic setting; nothing is detected, it goes direct.
+        useProxy = false;
+    } else if (mode == QLatin1String("3")) {
+        useProxy = true;
+        server = modPalisade::getPrefsData(QStringLiteral("sProxyServer"), QString());
+        port = cInt(modPalisade::getPrefsData(QStringLiteral("iProxyPort"), QStringLiteral("80")));
+        authenticate = cBool(modPalisade::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False")));
+    }
+    // Any other mode leaves the caller's values as they were.
 }
 
 void outputToTextarea(const QString& text, QPlainTextEdit* area)
 {
-    if (area)
-        area->appendPlainText(text);
+    if (!area)
+        return;
+    QTextCursor end(area->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text + QLatin1Char('\n'));
 }
 
 } // namespace modUsefulFunctions

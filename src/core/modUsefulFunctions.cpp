@@ -64,14 +64,14 @@ bool leadingNumber(const QString& text, double& value, qsizetype* consumed = nul
     return ok;
 }
 
+} // namespace
+
 bool isNumeric(const QString& text)
 {
     double v = 0;
     qsizetype used = 0;
     return leadingNumber(text, v, &used) && text.mid(used).trimmed().isEmpty();
 }
-
-} // namespace
 
 qint32 cInt(const QString& text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Small shared routines: where the program's files live, the clock, lenient
 // conversions, and saving and restoring each window's geometry.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -23,6 +24,8 @@ QDateTime Now();
 // The number at the start of the text (0 when it does not begin with one), as a
 // signed 32-bit integer: fractions are cut off, values beyond the range clamped.
 qint32 cInt(const QString& text);
+// True when the whole text (blanks around it aside) is one number.
+bool isNumeric(const QString& text);
 // True exactly for "true" (any letter case), "1" and "-1".
 bool cBool(const QString& text);
 // The text with "0" put in front until it is at least `count` characters long.
@@ -40,6 +43,8 @@ void SizeFormLoad(QWidget* window, const QString& windowKey);
 
 // The shared HTTP fetch: the reply body of a GET of the address, or an error text.
 QString getURLSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
+// The same fetch, giving the reply's bytes exactly as they came (an error text as UTF-8).
+QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
 // Its twin for pictures: the picture the reply holds, or a null pixmap.
 QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
 // The stored proxy settings.

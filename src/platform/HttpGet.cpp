@@ -1,0 +1,161 @@
+#include "platform/HttpGet.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    // Below 100: the connection itself (refused, closed, time-out, TLS...); 101 to 199:
+    // reaching the proxy, except its demand for credentials, which is an answer.
+    const int code = int(error);
+    if (code > 0 && code < 200)
+        return error != QNetworkReply::ProxyAuthenticationRequiredError;
+    return error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+}
+
+class GetThread : public QThread {
+public:
+    explicit GetThread(const HttpGetRequest& request) : m_request(request) {}
+    HttpGetResult result;
+
+protected:
+    void run() override
+    {
+        const QUrl url(m_request.address, QUrl::TolerantMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || url.host().isEmpty()
+            || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            return;
+        const bool secure = scheme == QLatin1String("https");
+
+        // Set explicitly in both cases, so neither the system's nor the environment's
+        // proxy ever applies: the user's choice is the only one.
+        QNetworkProxy proxy(QNetworkProxy::NoProxy);
+        const bool proxied = !m_request.proxyHost.isEmpty();
+        if (proxied) {
+            if (m_request.proxyPort < 0 || m_request.proxyPort > 65535)
+                return;
+            proxy = QNetworkProxy(QNetworkProxy::HttpProxy, m_request.proxyHost,
+                                  quint16(m_request.proxyPort == 0 ? 80 : m_request.proxyPort));
+            // Through a tunnel the request itself goes to the destination: there the
+            // credentials may only travel on the proxy's own CONNECT.
+            if (m_request.proxyAuth && secure) {
+                proxy.setUser(m_request.proxyUser);
+                proxy.setPassword(m_request.proxyPassword);
+            }
+        }
+
+        QNetworkAccessManager manager;
+        manager.setProxy(proxy);
+        manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        // The body is kept as the server sent it; no transparent decompression.
+        request.setRawHeader("Accept-Encoding", "identity");
+        if (proxied && m_request.proxyAuth && !secure)
+            request.setRawHeader("Proxy-Authorization",
+                                 basicCredentials(m_request.proxyUser, m_request.proxyPassword));
+
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        const bool limited = m_request.timeoutSeconds >= 1;
+        const qint64 ms = qMin<qint64>(qint64(m_request.timeoutSeconds) * 1000,
+                                       std::numeric_limits<int>::max());
+        bool timedOut = false;
+        bool tooLarge = false;
+        QByteArray body;
+
+        QNetworkReply* reply = manager.get(request);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            body += reply->readAll();
+            if (body.size() > kHttpGetMaxBody) {
+                tooLarge = true;
+                reply->abort();
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // The connection is made: the time-out starts again for the reply.
+        QObject::connect(reply, &QNetworkReply::requestSent, &timer, [&] {
+            if (limited)
+                timer.start(int(ms));
+        });
+        QObject::connect(&timer, &QTimer::timeout, reply, [&] {
+            timedOut = true;
+            reply->abort();
+        });
+        if (limited)
+            timer.start(int(ms));
+        if (!reply->isFinished())
+            loop.exec();
+        timer.stop();
+
+        if (!timedOut && !tooLarge)
+            body += reply->readAll();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        const bool proxyWantsCredentials =
+            error == QNetworkReply::ProxyAuthenticationRequiredError || status.toInt() == 407;
+
+        if (timedOut || tooLarge || body.size() > kHttpGetMaxBody) {
+            // failed
+        } else if (proxyWantsCredentials) {
+            result.complete = true;
+            result.status = 407;
+            result.body = body;
+        } else if (status.isValid() && !isTransportFailure(error)) {
+            result.complete = true;
+            result.status = status.toInt();
+            result.hasLocation = reply->hasRawHeader("Location");
+            result.location = reply->rawHeader("Location");
+            result.body = body;
+        }
+        delete reply;
+    }
+
+private:
+    HttpGetRequest m_request;
+};
+
+} // namespace
+
+HttpGetResult httpGet(const HttpGetRequest& request)
+{
+    GetThread worker(request);
+    worker.start();
+    // Waiting here runs no event loop on this thread: nothing else of the program
+    // is handled until the worker is done.
+    worker.wait();
+    return worker.result;
+}
+
+QByteArray basicCredentials(const QString& user, const QString& password)
+{
+    return QByteArrayLiteral("Basic ") + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+}
+
+void repaintWindows()
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w->isVisible())
+            w->repaint();
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// One blocking HTTP GET. The request runs on a short-lived worker thread with its
+// own network manager and event loop, while the calling (GUI) thread waits for it
+// without running an event loop of its own: no timer, socket or window handler of
+// the program runs until the reply is complete, the connection failed or the
+// time-out passed, so two fetches never overlap and nothing re-enters.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+struct HttpGetRequest {
+    QString address;           // absolute http or https address; anything else fails
+    QString proxyHost;         // empty: a direct connection, whatever the system's proxy
+    qint32 proxyPort = 0;      // 0: port 80; outside 0..65535 the connection fails
+    bool proxyAuth = false;    // send Basic credentials to the proxy (never elsewhere)
+    QString proxyUser;
+    QString proxyPassword;
+    // Seconds, counted from the request and again from the moment the connection is
+    // made; below 1 waits without limit.
+    qint32 timeoutSeconds = 0;
+};
+
+struct HttpGetResult {
+    bool complete = false;     // false: connection failed, time-out, malformed or oversized reply
+    int status = 0;            // the reply's status when complete
+    bool hasLocation = false;
+    QByteArray location;       // the "Location" header as received
+    QByteArray body;           // the body as received, undecoded
+};
+
+// A reply body larger than this counts as a failed connection instead of filling memory.
+inline constexpr qint64 kHttpGetMaxBody = 64 * 1024 * 1024;
+
+HttpGetResult httpGet(const HttpGetRequest& request);
+
+// "Basic " + base64 of user ":" password, on one line.
+QByteArray basicCredentials(const QString& user, const QString& password);
+
+// Paints every visible window now, so what a caller just wrote (a status line, a
+// log) shows while the GUI thread waits.
+void repaintWindows();
+
+} // namespace platform

@@ -1,0 +1,505 @@
+// The shared HTTP fetch against scripted servers on loopback: bodies, redirects,
+// failures, proxy modes, the proxy's demand for credentials and pictures.
+#include "ScriptedHttpServer.h"
+#include "TestCertificate.h"
+#include "TestEnv.h"
+#include "TinyProxy.h"
+
+#include "core/modPalisade.h"
+#include "core/modUsefulFunctions.h"
+#include "localization/modLanguages.h"
+#include "platform/HttpGet.h"
+#include "settings_windows/frmProxy.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QNetworkProxy>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace modUsefulFunctions;
+
+namespace {
+
+using Settings = QList<QPair<QString, QString>>;
+
+void store(const Settings& settings)
+{
+    for (const auto& s : settings)
+        modPalisade::savePrefsData(s.first, s.second);
+}
+
+QString caption(const char* key)
+{
+    return modLanguages::getCaption(QString::fromLatin1(key));
+}
+
+// Tables name captions by key ("MSG_..."): their texts are known once the test runs.
+QString expanded(const QString& text)
+{
+    return text.startsWith(QLatin1String("MSG_")) ? modLanguages::getCaption(text) : text;
+}
+
+QByteArray pngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// What the log holds after one fetch level without a proxy that ended in `result`.
+QString directLog(int levels, const QString& result)
+{
+    return QStringLiteral("Proxy: None\n").repeated(levels) + (QStringLiteral("\n\n") + result + '\n').repeated(levels);
+}
+
+// A server nothing should ever reach: any request to it is a fault.
+HttpReply trap(const HttpRequest&)
+{
+    return HttpReply::ok("trapped");
+}
+
+bool proxyWindowShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmProxy*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class tst_httpfetch : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<ScriptedHttpServer> server;
+    std::unique_ptr<QPlainTextEdit> log;
+
+    QString fetch(const QString& path, qint32 timeout = 10)
+    {
+        return getURLSource(server->url(path), log.get(), 0, timeout);
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        TestEnv::setUpCore();
+        server = std::make_unique<ScriptedHttpServer>();
+        log = std::make_unique<QPlainTextEdit>();
+    }
+    void cleanup()
+    {
+        log.reset();
+        server.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmProxy*>(w))
+                delete w;
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy);
+        env.reset();
+    }
+
+    void bodiesAreReturnedWhateverTheStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("200 with line ends and blanks") << 200 << QByteArray("  <p>one</p>\r\n\r\n two \n\n");
+        QTest::newRow("200 non-ascii") << 200 << QByteArray("Grüße – 中文|1.2.3.4");
+        QTest::newRow("200 empty") << 200 << QByteArray();
+        QTest::newRow("303 is not followed") << 303 << QByteArray("see other");
+        QTest::newRow("307 is not followed") << 307 << QByteArray("temporary");
+        QTest::newRow("401") << 401 << QByteArray("who are you");
+        QTest::newRow("404") << 404 << QByteArray("<html>no such page</html>");
+        QTest::newRow("500") << 500 << QByteArray("server broke\n");
+    }
+    void bodiesAreReturnedWhateverTheStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        HttpReply reply = HttpReply::withStatus(status, "Whatever", body);
+        if (status == 303 || status == 307)
+            reply.headers.append(qMakePair(QByteArray("Location"), QByteArray("/elsewhere")));
+        server->route("/page", reply);
+
+        const QString result = fetch(QStringLiteral("/page"));
+
+        QCOMPARE(result, QString::fromUtf8(body));
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(server->requests().first().method, QByteArray("GET"));
+        // The log area shows a CR LF as one line end.
+        QCOMPARE(log->toPlainText(), directLog(1, QString(result).replace("\r\n", "\n")));
+        QVERIFY(env->boxes.isEmpty());
+    }
+
+    void logIsAppendedNeverCleared()
+    {
+        log->setPlainText(QStringLiteral("earlier"));
+        server->route("/a", HttpReply::ok("first"));
+        fetch(QStringLiteral("/a"));
+        fetch(QStringLiteral("/a"));
+        // Appended at the very end of the text, as it stands.
+        QCOMPARE(log->toPlainText(), QStringLiteral("earlier") + directLog(1, "first") + directLog(1, "first"));
+        QCOMPARE(getURLSource(server->url("/a"), nullptr, 0, 10), QStringLiteral("first"));
+    }
+
+    void spacesAreSentEncoded()
+    {
+        server->route("/a%20b%20c", HttpReply::ok("spaced"));
+        QCOMPARE(fetch(QStringLiteral("/a b c")), QStringLiteral("spaced"));
+    }
+
+    void redirectChains_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one 302") << 1 << 302 << "final";
+        QTest::newRow("ten 301 are followed") << 10 << 301 << "final";
+        QTest::newRow("the eleventh is too many") << 11 << 302 << "MSG_CONNECTION01";
+    }
+    void redirectChains()
+    {
+        QFETCH(int, hops);
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+        expected = expanded(expected);
+        for (int i = 0; i < hops; ++i)
+            server->route("/r" + QByteArray::number(i),
+                          HttpReply::redirect(status, server->url("/r%1").arg(i + 1).toLatin1()));
+        server->route("/r" + QByteArray::number(hops), HttpReply::ok("final"));
+
+        QCOMPARE(fetch(QStringLiteral("/r0")), expected);
+        const int levels = qMin(hops, 10) + 1;
+        QCOMPARE(server->requests().size(), levels);
+        // Every level logs its proxy line first and the final result last.
+        QCOMPARE(log->toPlainText(), directLog(levels, expected));
+    }
+
+    void redirectTargets_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<QByteArray>("secondTarget"); // empty: no second request
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absolute path") << "/dir/start" << QByteArray("/next?x=1") << QByteArray("/next?x=1") << "next";
+        QTest::newRow("relative to its folder") << "/dir/start" << QByteArray("other") << QByteArray("/dir/other") << "next";
+        QTest::newRow("dot segments") << "/dir/sub/start" << QByteArray("../other") << QByteArray("/dir/other") << "next";
+        QTest::newRow("path differs in letter case") << "/dir/start" << QByteArray("/dir/START") << QByteArray("/dir/START") << "next";
+        QTest::newRow("same address, relative") << "/dir/start" << QByteArray("/dir/start") << QByteArray() << "MSG_CONNECTION02";
+        QTest::newRow("same address, absolute") << "/dir/start" << QByteArray("SELF") << QByteArray() << "MSG_CONNECTION02";
+        QTest::newRow("same address after space encoding") << "/dir/a b" << QByteArray("/dir/a%20b") << QByteArray() << "MSG_CONNECTION02";
+        QTest::newRow("no location") << "/dir/start" << QByteArray() << QByteArray() << "Connection Error";
+        QTest::newRow("other scheme") << "/dir/start" << QByteArray("file:///etc/passwd") << QByteArray() << "Connection Error";
+    }
+    void redirectTargets()
+    {
+        QFETCH(QString, start);
+        QFETCH(QByteArray, location);
+        QFETCH(QByteArray, secondTarget);
+        QFETCH(QString, expected);
+        expected = expanded(expected);
+        if (location == "SELF")
+            location = server->url(start).toLatin1();
+        HttpReply moved = HttpReply::redirect(302, location);
+        if (location.isEmpty())
+            moved.headers.clear();
+        server->setFallback([moved](const HttpRequest& r) {
+            return (r.target.startsWith("/dir/") && r.target.contains("start")) || r.target == "/dir/a%20b"
+                       ? moved : HttpReply::ok("next");
+        });
+
+        QCOMPARE(fetch(start), expected);
+        const QList<HttpRequest> requests = server->requests();
+        QCOMPARE(requests.size(), secondTarget.isEmpty() ? 1 : 2);
+        if (!secondTarget.isEmpty())
+            QCOMPARE(requests.at(1).target, secondTarget);
+    }
+
+    void failuresGiveConnectionError_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("address"); // empty: the scripted server's /page
+        QTest::newRow("server never answers") << int(HttpReply::Mode::Silent) << QString();
+        QTest::newRow("body never completes") << int(HttpReply::Mode::HeadersOnly) << QString();
+        QTest::newRow("closed without a reply") << int(HttpReply::Mode::CloseNoReply) << QString();
+        QTest::newRow("refused port") << 0 << QStringLiteral("REFUSED");
+        QTest::newRow("file address") << 0 << QStringLiteral("file:///etc/hostname");
+        QTest::newRow("ftp address") << 0 << QStringLiteral("ftp://127.0.0.1/x");
+        QTest::newRow("no address") << 0 << QStringLiteral(" ");
+    }
+    void failuresGiveConnectionError()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, address);
+        HttpReply reply = HttpReply::ok("partial body");
+        reply.mode = HttpReply::Mode(mode);
+        server->route("/page", reply);
+        if (address.isEmpty()) {
+            address = server->url("/page");
+        } else if (address == "REFUSED") {
+            const quint16 closed = ScriptedHttpServer().port(); // listened once, now closed
+            address = QStringLiteral("http://127.0.0.1:%1/page").arg(closed);
+        }
+
+        QCOMPARE(getURLSource(address, log.get(), 0, 1), QStringLiteral("Connection Error"));
+        QCOMPARE(log->toPlainText(), directLog(1, "Connection Error"));
+        QVERIFY(getPictureSource(address, nullptr, 0, 1).isNull());
+    }
+
+    // A body beyond what any page of the program needs fails instead of filling memory.
+    void oversizedBodyFails()
+    {
+        server->route("/huge", HttpReply::ok(QByteArray(platform::kHttpGetMaxBody + 1, 'x')));
+        QCOMPARE(getURLSource(server->url("/huge"), nullptr, 0, 30), QStringLiteral("Connection Error"));
+    }
+
+    // While the fetch waits, no other handler of the program runs: a timer due at
+    // once fires only after the fetch has returned.
+    void waitingRunsNoOtherHandler()
+    {
+        HttpReply silent;
+        silent.mode = HttpReply::Mode::Silent;
+        server->route("/slow", silent);
+        bool fired = false;
+        QTimer::singleShot(0, [&fired] { fired = true; });
+        QCOMPARE(fetch(QStringLiteral("/slow"), 1), QStringLiteral("Connection Error"));
+        QVERIFY(!fired);
+        QTRY_VERIFY(fired);
+    }
+
+    void proxyModes_data()
+    {
+        QTest::addColumn<Settings>("settings");
+        QTest::addColumn<bool>("viaProxy");
+        QTest::addColumn<QByteArray>("proxyAuthorization");
+        QTest::addColumn<QString>("logHead");
+        const Settings manual{{"sProxyServer", "127.0.0.1"}, {"iProxyPort", "PROXYPORT"},
+                              {"sProxyUser", "ann"}, {"sProxyPass", "pa:ss wörd"}};
+        QTest::newRow("no proxy, auth stored") << (manual + Settings{{"iProxy", "0"}, {"bProxyAuth", "True"}})
+                                               << false << QByteArray() << "Proxy: None\n";
+        QTest::newRow("auto detect, auth stored") << (manual + Settings{{"iProxy", "1"}, {"bProxyAuth", "True"}})
+                                                  << false << QByteArray() << "Proxy: None\n";
+        QTest::newRow("nothing stored") << Settings{} << false << QByteArray() << "Proxy: None\n";
+        QTest::newRow("unknown mode") << (manual + Settings{{"iProxy", "2"}}) << false << QByteArray()
+                                      << "Proxy: None\n";
+        QTest::newRow("manual") << (manual + Settings{{"iProxy", "3"}, {"bProxyAuth", "False"}}) << true
+                                << QByteArray() << "Proxy Server: 127.0.0.1\nProxy Port: PROXYPORT\n";
+        QTest::newRow("manual with auth")
+            << (manual + Settings{{"iProxy", "3"}, {"bProxyAuth", "-1"}}) << true
+            << QByteArray("Basic " + QByteArray("ann:pa:ss wörd").toBase64())
+            << "Proxy Server: 127.0.0.1\nProxy Port: PROXYPORT\nProxy Authorization: Basic ********\n";
+        QTest::newRow("manual with empty credentials")
+            << Settings{{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", "PROXYPORT"}, {"bProxyAuth", "true"}}
+            << true << QByteArray("Basic Og==")
+            << "Proxy Server: 127.0.0.1\nProxy Port: PROXYPORT\nProxy Authorization: Basic ********\n";
+        QTest::newRow("manual without a server goes direct")
+            << Settings{{"iProxy", "3"}, {"sProxyServer", ""}, {"iProxyPort", "abc"}} << false << QByteArray()
+            << "Proxy Server: \nProxy Port: 0\n";
+    }
+    void proxyModes()
+    {
+        QFETCH(Settings, settings);
+        QFETCH(bool, viaProxy);
+        QFETCH(QByteArray, proxyAuthorization);
+        QFETCH(QString, logHead);
+        ScriptedHttpServer proxy;
+        proxy.setFallback([](const HttpRequest&) { return HttpReply::ok("through the proxy"); });
+        for (auto& s : settings)
+            s.second.replace("PROXYPORT", QString::number(proxy.port()));
+        logHead.replace("PROXYPORT", QString::number(proxy.port()));
+        store(settings);
+        server->route("/page", HttpReply::ok("direct"));
+        // A program-wide proxy must not apply either: the stored choice is the only one.
+        if (!viaProxy)
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
+
+        const QString result = fetch(QStringLiteral("/page"));
+
+        QCOMPARE(result, viaProxy ? QStringLiteral("through the proxy") : QStringLiteral("direct"));
+        const HttpRequest seen = viaProxy ? proxy.requests().value(0) : server->requests().value(0);
+        QCOMPARE(server->requests().size(), viaProxy ? 0 : 1);
+        QCOMPARE(proxy.requests().size(), viaProxy ? 1 : 0);
+        if (viaProxy)
+            QCOMPARE(seen.target, server->url("/page").toLatin1());
+        QCOMPARE(seen.header("Proxy-Authorization"), proxyAuthorization);
+        QCOMPARE(log->toPlainText(), logHead + QStringLiteral("\n\n") + result + '\n');
+        QVERIFY(!log->toPlainText().contains(QByteArray("ann:pa:ss wörd").toBase64()));
+    }
+
+    // Through a proxy with credentials, every redirect level logs the masked lines.
+    void proxyLogOncePerRedirectLevel()
+    {
+        ScriptedHttpServer proxy;
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())},
+               {"bProxyAuth", "True"}, {"sProxyUser", "u"}, {"sProxyPass", "p"}});
+        const QString first = server->url("/one");
+        const QString second = server->url("/two");
+        proxy.route(first.toLatin1(), HttpReply::redirect(302, second.toLatin1()));
+        proxy.route(second.toLatin1(), HttpReply::ok("arrived"));
+
+        QCOMPARE(getURLSource(first, log.get(), 0, 10), QStringLiteral("arrived"));
+        const QString head = QStringLiteral("Proxy Server: 127.0.0.1\nProxy Port: %1\nProxy Authorization: Basic ********\n")
+                                 .arg(proxy.port());
+        QCOMPARE(log->toPlainText(), head + head + "\n\narrived\n\n\narrived\n");
+        for (const HttpRequest& r : proxy.requests())
+            QCOMPARE(r.header("Proxy-Authorization"), QByteArray("Basic dTpw"));
+    }
+
+    void proxyPortOutOfRangeFails()
+    {
+        ScriptedHttpServer proxy;
+        proxy.setFallback(trap);
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(65536 + proxy.port())}});
+        QCOMPARE(fetch(QStringLiteral("/page")), QStringLiteral("Connection Error"));
+        QVERIFY(proxy.requests().isEmpty());
+    }
+
+    // The proxy wants credentials: one box per reply, then the connection settings.
+    void proxyDemandsCredentials()
+    {
+        ScriptedHttpServer proxy;
+        proxy.setFallback([](const HttpRequest&) {
+            return HttpReply::withStatus(407, "Proxy Authentication Required", pngBytes(2, 2));
+        });
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())}});
+
+        QCOMPARE(fetch(QStringLiteral("/page")), caption("MSG_CONNECTION04"));
+        QCOMPARE(env->boxes, QStringList{caption("MSG_CONNECTION03")});
+        QVERIFY(proxyWindowShown());
+        QCOMPARE(log->toPlainText().section('\n', -2, -2), caption("MSG_CONNECTION04"));
+
+        // The picture twin shows the same box again; a picture in the 407 body is its result.
+        const QPixmap picture = getPictureSource(server->url("/pic"), nullptr, 0, 10);
+        QCOMPARE(env->boxes.size(), 2);
+        QCOMPARE(picture.size(), QSize(2, 2));
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    // A real proxy that wants Basic credentials.
+    void throughTinyproxy_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("auth");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("expected"); // "PAGE": the server's page
+        QTest::addColumn<int>("proxyConnections");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("manual, right credentials") << "3" << "True" << "s3cret" << "PAGE" << 1 << 0;
+        QTest::newRow("manual, no credentials") << "3" << "False" << "s3cret" << "MSG_CONNECTION04" << 1 << 1;
+        QTest::newRow("manual, wrong credentials") << "3" << "True" << "wrong" << "UNAUTHORIZED" << 1 << 0;
+        QTest::newRow("no proxy") << "0" << "True" << "s3cret" << "PAGE" << 0 << 0;
+        QTest::newRow("auto detect") << "1" << "True" << "s3cret" << "PAGE" << 0 << 0;
+    }
+    void throughTinyproxy()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, auth);
+        QFETCH(QString, password);
+        QFETCH(QString, expected);
+        QFETCH(int, proxyConnections);
+        QFETCH(int, boxes);
+        expected = expanded(expected);
+        TinyProxy proxy(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        QVERIFY2(proxy.isRunning(), qPrintable(proxy.log()));
+        store({{"iProxy", mode}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())},
+               {"bProxyAuth", auth}, {"sProxyUser", "alice"}, {"sProxyPass", password}});
+        server->route("/page", HttpReply::ok("the page"));
+
+        const QString result = fetch(QStringLiteral("/page"));
+
+        if (expected == "PAGE")
+            QCOMPARE(result, QStringLiteral("the page"));
+        else if (expected == "UNAUTHORIZED") // tinyproxy answers wrong credentials with 401
+            QVERIFY2(result.contains("401"), qPrintable(result));
+        else
+            QCOMPARE(result, expected);
+        QCOMPARE(env->boxes.size(), boxes);
+        QCOMPARE(proxyWindowShown(), boxes > 0);
+        QCOMPARE(proxy.connections(), proxyConnections);
+        const QList<HttpRequest> seen = server->requests();
+        QCOMPARE(seen.size(), expected == "PAGE" ? 1 : 0);
+        if (!seen.isEmpty()) {
+            QCOMPARE(seen.first().header("Via").contains("tinyproxy"), proxyConnections > 0);
+            QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
+        }
+    }
+
+    // An https address goes through the proxy's tunnel: the credentials travel on the
+    // CONNECT only and never reach the destination.
+    void httpsThroughTinyproxy_data()
+    {
+        QTest::addColumn<QString>("auth");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("right credentials") << "True" << "secure page" << 0;
+        QTest::newRow("no credentials") << "False" << "MSG_CONNECTION04" << 1;
+    }
+    void httpsThroughTinyproxy()
+    {
+        QFETCH(QString, auth);
+        QFETCH(QString, expected);
+        QFETCH(int, boxes);
+        expected = expanded(expected);
+        TestCertificate certificate;
+        QVERIFY(certificate.isValid());
+        certificate.trustForThisProcess();
+        ScriptedHttpServer secure(certificate.serverConfiguration());
+        secure.route("/page", HttpReply::ok("secure page"));
+        TinyProxy proxy(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        QVERIFY2(proxy.isRunning(), qPrintable(proxy.log()));
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())},
+               {"bProxyAuth", auth}, {"sProxyUser", "alice"}, {"sProxyPass", "s3cret"}});
+
+        QCOMPARE(getURLSource(secure.url("/page"), log.get(), 0, 10), expected);
+
+        QCOMPARE(env->boxes.size(), boxes);
+        QVERIFY2(proxy.log().contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(secure.port())), qPrintable(proxy.log()));
+        const QList<HttpRequest> seen = secure.requests();
+        QCOMPARE(seen.size(), boxes == 0 ? 1 : 0);
+        if (!seen.isEmpty())
+            QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QSize>("size"); // invalid: no picture
+        QTest::newRow("picture") << QByteArray("/pic") << QSize(3, 2);
+        QTest::newRow("picture behind a redirect") << QByteArray("/moved") << QSize(3, 2);
+        QTest::newRow("picture as a 404 body") << QByteArray("/missing") << QSize(4, 4);
+        QTest::newRow("text") << QByteArray("/text") << QSize();
+        QTest::newRow("empty") << QByteArray("/empty") << QSize();
+        QTest::newRow("truncated picture") << QByteArray("/cut") << QSize();
+        QTest::newRow("spaces in the address") << QByteArray("/a pic") << QSize(3, 2);
+    }
+    void pictures()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QSize, size);
+        server->route("/pic", HttpReply::ok(pngBytes(3, 2), "image/png"));
+        server->route("/a%20pic", HttpReply::ok(pngBytes(3, 2), "image/png"));
+        server->route("/moved", HttpReply::redirect(302, "/pic"));
+        server->route("/missing", HttpReply::withStatus(404, "Not Found", pngBytes(4, 4)));
+        server->route("/text", HttpReply::ok("<html>not a picture</html>"));
+        server->route("/empty", HttpReply::ok(""));
+        HttpReply cut = HttpReply::ok(pngBytes(3, 2), "image/png");
+        cut.mode = HttpReply::Mode::HeadersOnly;
+        server->route("/cut", cut);
+
+        const QPixmap picture = getPictureSource(server->url(QString::fromLatin1(path)), log.get(), 0, 1);
+        QCOMPARE(picture.isNull(), !size.isValid());
+        if (size.isValid())
+            QCOMPARE(picture.size(), size);
+        QVERIFY(log->toPlainText().startsWith("Proxy: None\n"));
+    }
+};
+
+QTEST_MAIN(tst_httpfetch)
+#include "tst_httpfetch.moc"
