@@ -543,7 +543,7 @@ void clsSMTP::onError()
         return;
     if (m_outcomeTold && Delivered) {
         // The message is through; the server just did not wait for our goodbye.
-        endDialogue();
+        endDialogue(Close::Gently);
         return;
     }
     Abort(socket->errorString());
@@ -554,7 +554,7 @@ void clsSMTP::onDisconnected()
     if (m_phase != Phase::Running)
         return;
     if (m_outcomeTold && Delivered)
-        endDialogue();
+        endDialogue(Close::Gently);
     else
         Abort(getCaption(QStringLiteral("MSG_ABORT")));
 }
@@ -668,9 +668,7 @@ clsSMTP::Step clsSMTP::answer()
     case 221:
         if (!m_outcomeTold)
             tellOutcome(false, m_lastReply.join(QLatin1Char(' ')));
-        if (QAbstractSocket* s = socketInUse())
-            s->disconnectFromHost();
-        endDialogue();
+        endDialogue(Close::Gently);
         return Step::Closed;
     case 235:
         if (SentEmailFrom)
@@ -809,13 +807,10 @@ void clsSMTP::fail(const QString& reason, bool sayQuit)
     if (m_phase != Phase::Running)
         return;
     tellOutcome(false, reason);
-    stopWaiting();
     QAbstractSocket* socket = socketInUse();
     if (sayQuit && socket && socket->state() == QAbstractSocket::ConnectedState)
         write(QStringLiteral("QUIT") + kEol, {});
-    if (socket)
-        socket->disconnectFromHost();
-    endDialogue();
+    endDialogue(Close::Gently);
 }
 
 void clsSMTP::Abort(const QString& reason)
@@ -824,32 +819,33 @@ void clsSMTP::Abort(const QString& reason)
     if (!reason.isEmpty())
         Output(reason);
     tellOutcome(false, reason.isEmpty() ? getCaption(QStringLiteral("MSG_ABORT")) : reason);
-    if (m_phase == Phase::Running) {
-        stopWaiting();
-        if (myTCPSocket)
-            myTCPSocket->abort();
-        if (mySSLSocket)
-            mySSLSocket->abort();
-    }
-    endDialogue();
+    endDialogue(Close::AtOnce);
 }
 
-void clsSMTP::endDialogue()
+void clsSMTP::endDialogue(Close close)
 {
     if (m_phase == Phase::Ended)
         return;
     const bool wasRunning = m_phase == Phase::Running;
+    // Ended before the sockets close: the events their closing raises belong to
+    // no dialogue any more.
     m_phase = Phase::Ended;
     SmtpRegistry& r = SmtpRegistry::get();
     r.running.removeAll(this);
     r.waiting.removeAll(this);
     if (wasRunning) {
         stopWaiting();
-        // A socket still closing is cut after a while, so it cannot hold up the
-        // next message for ever.
-        for (QAbstractSocket* s : {static_cast<QAbstractSocket*>(myTCPSocket.data()),
-                                   static_cast<QAbstractSocket*>(mySSLSocket.data())}) {
-            if (s && s->state() != QAbstractSocket::UnconnectedState) {
+        const QList<QAbstractSocket*> sockets = {myTCPSocket.data(), mySSLSocket.data()};
+        for (QAbstractSocket* s : sockets) {
+            if (!s)
+                continue;
+            if (close == Close::AtOnce)
+                s->abort();
+            else if (close == Close::Gently && s == socketInUse())
+                s->disconnectFromHost();
+            // A socket still closing is cut after a while, so it cannot hold up
+            // the next message for ever.
+            if (s->state() != QAbstractSocket::UnconnectedState) {
                 QTimer::singleShot(kCloseGraceMs, s, [s] {
                     if (s->state() != QAbstractSocket::UnconnectedState && !clsSMTP::Holder(s))
                         s->abort();
@@ -958,9 +954,10 @@ void clsSMTP::BuildData()
 
 void clsSMTP::addAttachment(const QString& path)
 {
+    // A file that cannot be read would only make an empty, nameless part.
     platform::EmailAttachment a;
-    a.LoadFromFile(path);
-    aAttachments.append(a);
+    if (a.LoadFromFile(path))
+        aAttachments.append(a);
 }
 
 void clsSMTP::clearAttachments()

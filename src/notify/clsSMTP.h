@@ -166,7 +166,8 @@ private:
     void write(const QString& text, const QString& shown);
     void tellOutcome(bool delivered, const QString& reason);
     void fail(const QString& reason, bool sayQuit);
-    void endDialogue();
+    enum class Close { Gently, AtOnce };
+    void endDialogue(Close close);
     QString addressFault() const;
 
     Phase m_phase = Phase::Idle;
