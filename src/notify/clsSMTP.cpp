@@ -730,13 +730,21 @@ clsSMTP::Step clsSMTP::answer()
     case 354: {
         if (!SentData || SentMessage)
             return Step::Nothing;
+        // Every line shows in the transcript; the bytes go out in one write, as
+        // a stream of small writes would wait on the network's acknowledgements.
+        QString data;
+        auto add = [this, &data](const QString& text) {
+            Output(text);
+            data += text;
+        };
         for (const QString& piece : MessageData.split(kEol))
-            write(dotStuffed(piece) + kEol, {});
+            add(dotStuffed(piece) + kEol);
         for (const QString& part : aAttachmentData)
-            write(dotStuffed(part), {});
+            add(dotStuffed(part));
         if (!aAttachmentData.isEmpty())
-            write(kEol + QStringLiteral("--") + kBoundary + QStringLiteral("--") + kEol, {});
-        write(kEol + QLatin1Char('.') + kEol, {});
+            add(kEol + QStringLiteral("--") + kBoundary + QStringLiteral("--") + kEol);
+        add(kEol + QLatin1Char('.') + kEol);
+        sendOn(socketInUse(), data);
         SentMessage = true;
         return Step::Wrote;
     }
