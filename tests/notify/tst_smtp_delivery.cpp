@@ -82,14 +82,23 @@ class tst_smtp_delivery : public QObject {
         return client;
     }
 
-    AiosmtpdServer::Options tlsServer(AiosmtpdServer::Tls tls, bool otherHost = false)
+    // A server in clear, offering AUTH LOGIN for the test's account when asked.
+    static AiosmtpdServer::Options clearServer(bool login)
     {
         AiosmtpdServer::Options o;
+        if (login) {
+            o.user = kUser;
+            o.password = kPassword;
+        }
+        return o;
+    }
+
+    AiosmtpdServer::Options tlsServer(AiosmtpdServer::Tls tls, bool otherHost = false)
+    {
+        AiosmtpdServer::Options o = clearServer(true);
         o.tls = tls;
         o.cert = otherHost ? certs->otherHostCert() : certs->serverCert();
         o.key = otherHost ? certs->otherHostKey() : certs->serverKey();
-        o.user = kUser;
-        o.password = kPassword;
         // aiosmtpd only counts STARTTLS as encryption; the log shows both.
         o.authNeedsTls = tls == AiosmtpdServer::Tls::StartTls;
         return o;
@@ -127,12 +136,7 @@ private slots:
         QFETCH(bool, auth);
         QFETCH(qint32, format);
         QFETCH(QString, goldenFile);
-        AiosmtpdServer::Options o;
-        if (auth) {
-            o.user = kUser;
-            o.password = kPassword;
-        }
-        AiosmtpdServer server(o);
+        AiosmtpdServer server(clearServer(auth));
         QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
         SmtpHost host;
         Mail m;
@@ -344,10 +348,7 @@ private slots:
 
     void serverWithoutStartTlsGetsNoCredentials()
     {
-        AiosmtpdServer::Options o;
-        o.user = kUser;
-        o.password = kPassword;
-        AiosmtpdServer server(o);
+        AiosmtpdServer server(clearServer(true));
         QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
         SmtpHost host;
         Mail m;
@@ -375,7 +376,7 @@ private slots:
     void sendsBackToBackBothArrive()
     {
         QFETCH(bool, ssl);
-        AiosmtpdServer server(ssl ? tlsServer(AiosmtpdServer::Tls::StartTls) : AiosmtpdServer::Options());
+        AiosmtpdServer server(ssl ? tlsServer(AiosmtpdServer::Tls::StartTls) : clearServer(false));
         QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
         SmtpHost host;
         host.trust(certs->authority());
