@@ -40,7 +40,7 @@ void frmStartup::doOpen()
         platform::showWindow(frmMain::get());
         return;
     }
-    if (modPalisade::getPrefsData(QStringLiteral("UserAgreement2"), QString()).isEmpty()) {
+    if (!bAcceptedThisRun && modPalisade::getPrefsData(QStringLiteral("UserAgreement2"), QString()).isEmpty()) {
         platform::showWindow(frmAgreement::get());
         return;
     }

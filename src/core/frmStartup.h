@@ -10,6 +10,10 @@ public:
     void doOpen();
     void continueLoad();
 
+    // The user accepted the agreement in this run. It stands in for the stored
+    // acceptance when the settings store could not keep it.
+    bool bAcceptedThisRun = false;
+
 private:
     frmStartup();
     void Event_Open();

@@ -3,6 +3,7 @@
 // lookup and the translation of windows by control-name keys.
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +39,20 @@ QString constLang(const QString& language);
 void createLanguageFiles();
 QList<QString> ListLangs();
 void LoadLang(const QString& name);
+
+// The two language texts shipped in the Resources folder (Localization.txt and
+// LocalizationGlobal.txt), read once per run; empty when missing.
+QString LocalizationLocal();
+QString LocalizationGlobal();
+
+// Walks the language groups of a language-file text in file order, handing each
+// group's text (from "<LANGUAGE_GROUP" up to its closing tag) to the visitor until
+// the visitor returns false. A truncated or malformed text ends the walk; it never
+// loops or reads past the end.
+void scanLanguageGroups(const QString& text, const std::function<bool(const QString& group)>& visit);
+// The text between the first opening tag and the first closing tag after it, or
+// false when either is missing. Tags are found without regard to letter case.
+bool elementText(const QString& text, const QString& openTag, const QString& closeTag, QString& inner);
 
 // Window translation and its writer twin.
 void translateForm(QWidget* window, const QString& windowKey);

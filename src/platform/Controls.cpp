@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
@@ -33,28 +32,16 @@ PictureButton::PictureButton(QWidget* parent) : QToolButton(parent)
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
 
-ImageWell::ImageWell(QWidget* parent) : QWidget(parent) {}
-
-void ImageWell::setPicture(const QPixmap& picture)
+ImageWell::ImageWell(QWidget* parent) : QLabel(parent)
 {
-    m_picture = picture;
-    update();
-}
-
-void ImageWell::paintEvent(QPaintEvent* /*event*/)
-{
-    if (m_picture.isNull())
-        return;
-    QPainter painter(this);
-    const QSize size = m_picture.deviceIndependentSize().toSize();
-    painter.drawPixmap((width() - size.width()) / 2, (height() - size.height()) / 2, m_picture);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void ImageWell::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     emit mouseDown(at.x(), at.y());
-    QWidget::mousePressEvent(event);
+    QLabel::mousePressEvent(event);
 }
 
 TabPanel::TabPanel(QWidget* parent) : QTabWidget(parent) {}
@@ -137,6 +124,8 @@ int controlIndex(const QObject* control)
 
 ControlKind controlKind(const QObject* control)
 {
+    if (qobject_cast<const ImageWell*>(control))
+        return ControlKind::Other;
     if (qobject_cast<const QLabel*>(control))
         return ControlKind::Label;
     if (qobject_cast<const QPushButton*>(control))
@@ -176,25 +165,27 @@ bool hasCaption(const QObject* control)
 
 QString controlCaption(const QObject* control)
 {
+    if (!hasCaption(control))
+        return {};
     if (auto* l = qobject_cast<const QLabel*>(control))
         return l->text();
     if (auto* g = qobject_cast<const QGroupBox*>(control))
         return g->title();
-    if (hasCaption(control))
-        if (auto* b = qobject_cast<const QAbstractButton*>(control))
-            return b->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(control))
+        return b->text();
     return {};
 }
 
 void setControlCaption(QObject* control, const QString& text)
 {
+    if (!hasCaption(control))
+        return;
     if (auto* l = qobject_cast<QLabel*>(control))
         l->setText(text);
     else if (auto* g = qobject_cast<QGroupBox*>(control))
         g->setTitle(text);
-    else if (hasCaption(control))
-        if (auto* b = qobject_cast<QAbstractButton*>(control))
-            b->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(control))
+        b->setText(text);
 }
 
 QList<QAction*> toolButtons(const QToolBar* toolbar)

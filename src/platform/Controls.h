@@ -3,9 +3,9 @@
 // order, under their names and, for members of a control array, their indexes.
 // Window translation and the language-file writer walk this one list, so they see
 // the same controls in the same order.
+#include <QLabel>
 #include <QList>
 #include <QPushButton>
-#include <QPixmap>
 #include <QString>
 #include <QTabWidget>
 #include <QToolButton>
@@ -54,24 +54,20 @@ public:
     explicit Canvas(QWidget* parent = nullptr);
 };
 
-// A well that shows one picture, drawn at its centre, and reports mouse presses.
-class ImageWell : public QWidget {
+// A picture well: shows a picture and carries no text of its own, so translation
+// and the language-file writer pass it over. Other controls may lie on it. It
+// reports mouse presses.
+class ImageWell : public QLabel {
     Q_OBJECT
 public:
     explicit ImageWell(QWidget* parent = nullptr);
-    QPixmap picture() const { return m_picture; }
-    void setPicture(const QPixmap& picture);
 
 signals:
     // A press of a mouse button at (x, y) in the well's own coordinates.
     void mouseDown(int x, int y);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    QPixmap m_picture;
 };
 
 // Pages behind tabs. Its pages are laid out only when it is shown; pageRect tells

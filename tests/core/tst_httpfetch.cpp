@@ -1,12 +1,14 @@
 // The shared HTTP fetch against scripted servers on loopback: bodies, redirects,
 // failures, proxy modes, the proxy's demand for credentials and pictures.
 #include "ScriptedHttpServer.h"
+#include "TestCertificate.h"
 #include "TestEnv.h"
 #include "TinyProxy.h"
 
 #include "core/modPalisade.h"
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
+#include "platform/HttpGet.h"
 #include "settings_windows/frmProxy.h"
 
 #include <QBuffer>
@@ -251,6 +253,13 @@ private slots:
         QVERIFY(getPictureSource(address, nullptr, 0, 1).isNull());
     }
 
+    // A body beyond what any page of the program needs fails instead of filling memory.
+    void oversizedBodyFails()
+    {
+        server->route("/huge", HttpReply::ok(QByteArray(platform::kHttpGetMaxBody + 1, 'x')));
+        QCOMPARE(getURLSource(server->url("/huge"), nullptr, 0, 30), QStringLiteral("Connection Error"));
+    }
+
     // While the fetch waits, no other handler of the program runs: a timer due at
     // once fires only after the fetch has returned.
     void waitingRunsNoOtherHandler()
@@ -420,6 +429,42 @@ private slots:
             QCOMPARE(seen.first().header("Via").contains("tinyproxy"), proxyConnections > 0);
             QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
         }
+    }
+
+    // An https address goes through the proxy's tunnel: the credentials travel on the
+    // CONNECT only and never reach the destination.
+    void httpsThroughTinyproxy_data()
+    {
+        QTest::addColumn<QString>("auth");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("right credentials") << "True" << "secure page" << 0;
+        QTest::newRow("no credentials") << "False" << "MSG_CONNECTION04" << 1;
+    }
+    void httpsThroughTinyproxy()
+    {
+        QFETCH(QString, auth);
+        QFETCH(QString, expected);
+        QFETCH(int, boxes);
+        expected = expanded(expected);
+        TestCertificate certificate;
+        QVERIFY(certificate.isValid());
+        certificate.trustForThisProcess();
+        ScriptedHttpServer secure(certificate.serverConfiguration());
+        secure.route("/page", HttpReply::ok("secure page"));
+        TinyProxy proxy(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        QVERIFY2(proxy.isRunning(), qPrintable(proxy.log()));
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())},
+               {"bProxyAuth", auth}, {"sProxyUser", "alice"}, {"sProxyPass", "s3cret"}});
+
+        QCOMPARE(getURLSource(secure.url("/page"), log.get(), 0, 10), expected);
+
+        QCOMPARE(env->boxes.size(), boxes);
+        QVERIFY2(proxy.log().contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(secure.port())), qPrintable(proxy.log()));
+        const QList<HttpRequest> seen = secure.requests();
+        QCOMPARE(seen.size(), boxes == 0 ? 1 : 0);
+        if (!seen.isEmpty())
+            QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
     }
 
     void pictures_data()

@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/frmAgreement.h"
 #include "core/frmSplash.h"
+#include "core/frmStartup.h"
 #include "core/modPalisade.h"
 #include "core/modProgramSpecific.h"
 #include "core/modSocial.h"
@@ -11,11 +12,15 @@
 #include "monitor/MyStatusItem.h"
 #include "monitor/frmMain.h"
 #include "notify/frmEmailSetup.h"
+#include "platform/Controls.h"
+#include "platform/Resources.h"
+#include "platform/Window.h"
 #include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmWebsiteSetup.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -45,6 +50,14 @@ void earlierRun(const QList<QPair<QString, QString>>& settings)
     TestEnv::setUpCore();
     for (const auto& s : settings)
         modPalisade::savePrefsData(s.first, s.second);
+}
+
+// Ticks the agreement's check box and presses Next, as the user does.
+void acceptAgreement(frmAgreement* w)
+{
+    QTest::mouseClick(w->chkUser, Qt::LeftButton, {}, QPoint(8, 10));
+    QVERIFY(w->cmdNext->isEnabled());
+    QTest::mouseClick(w->cmdNext, Qt::LeftButton);
 }
 } // namespace
 
@@ -91,6 +104,117 @@ private slots:
         QVERIFY(!item->Menu());
         QCOMPARE(App::get().statusMenuItems.size(), 1);
         QVERIFY(env->boxes.isEmpty());
+    }
+
+    void firstStartInstallsLanguagesAndAcceptingLeadsToMain()
+    {
+        App::get().Event_Open();
+        QVERIFY(QFileInfo::exists(env->programFolder() + "/Localization.xml"));
+        QVERIFY(QFileInfo::exists(env->programFolder() + "/LocalizationGlobal.xml"));
+        QCOMPARE(modPalisade::getPrefsData("LangVersion", ""), QStringLiteral("10"));
+        QCOMPARE(modLanguages::aLangList, QStringList({"English - English", "German - Deutsch"}));
+
+        QCOMPARE(shownWindows<frmAgreement>().size(), 1);
+        QPointer<frmAgreement> agreement = shownWindows<frmAgreement>().first();
+        QVERIFY(!agreement->cmdNext->isEnabled());
+        acceptAgreement(agreement);
+
+        QCOMPARE(modPalisade::getPrefsData("UserAgreement2", ""), QStringLiteral("True"));
+        QVERIFY(modLanguages::bChoseLang);
+        // The splash is up before the agreement goes; the main window follows it.
+        QCOMPARE(shownWindows<frmSplash>().size(), 1);
+        QVERIFY(!frmMain::existing());
+        QTRY_VERIFY(agreement.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::existing() && frmMain::existing()->isVisible(), 6000);
+        QVERIFY(!frmSplash::get()->isVisible());
+        QCOMPARE(windowsOfClass<frmMain>(), 1);
+        QVERIFY(env->quits.isEmpty());
+    }
+
+    void closingTheAgreementEndsTheProgram()
+    {
+        App::get().Event_Open();
+        QPointer<frmAgreement> agreement = shownWindows<frmAgreement>().first();
+        QTest::mouseClick(agreement->chkUser, Qt::LeftButton, {}, QPoint(8, 10));
+        agreement->close();
+        QCOMPARE(env->quits, QList<int>({0}));
+        QTRY_VERIFY(agreement.isNull());
+        QCOMPARE(windowsOfClass<frmSplash>(), 0);
+        QVERIFY(!frmMain::existing());
+        QCOMPARE(modPalisade::getPrefsData("UserAgreement2", "unset"), QStringLiteral("unset"));
+    }
+
+    void acceptanceThatCannotBeStoredStillGoesOn()
+    {
+        // Something in the way of the program's folder: no settings can be kept.
+        QFile blocker(env->programFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        App::get().Event_Open();
+        QCOMPARE(env->boxes.size(), 2);
+        QPointer<frmAgreement> agreement = shownWindows<frmAgreement>().first();
+        acceptAgreement(agreement);
+
+        QCOMPARE(modPalisade::getPrefsData("UserAgreement2", ""), QString());
+        QCOMPARE(shownWindows<frmSplash>().size(), 1);
+        QTRY_VERIFY(agreement.isNull());
+        // The decision asked again in this run does not go back to the agreement.
+        frmStartup::get()->doOpen();
+        QCOMPARE(windowsOfClass<frmAgreement>(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::existing() && frmMain::existing()->isVisible(), 6000);
+        QVERIFY(env->quits.isEmpty());
+    }
+
+    void startInGermanTranslatesTheAgreement()
+    {
+        earlierRun({{"Language", "German - Deutsch"}});
+        App::get().Event_Open();
+        frmAgreement* agreement = shownWindows<frmAgreement>().first();
+        QCOMPARE(agreement->txtAgree->text(), QStringLiteral("Nutzungsvereinbarung"));
+        QCOMPARE(agreement->chkUser->text(), QStringLiteral("Ich stimme der Nutzungsvereinbarung zu"));
+        QCOMPARE(agreement->cmdCancel->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(agreement->cmdNext->text(), QStringLiteral("Weiter"));
+        QCOMPARE(agreement->windowTitle(), QStringLiteral("Korvane"));
+    }
+
+    void splashCannotBeClosedAndEndsOnce()
+    {
+        earlierRun({{"UserAgreement2", "True"}, {"Language", "German - Deutsch"}});
+        App::get().Event_Open();
+        frmSplash* splash = frmSplash::get();
+        QCOMPARE(splash->windowTitle(), QStringLiteral("Korvane"));
+        QCOMPARE(splash->minimumSize(), QSize(480, 320));
+        QCOMPARE(splash->maximumSize(), QSize(480, 320));
+        const Qt::WindowFlags flags = splash->windowFlags();
+        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(splash->imgSplash->geometry(), QRect(0, 0, 480, 320));
+        QCOMPARE(splash->imgSplash->pixmap().size(), QSize(480, 320));
+        QCOMPARE(platform::findControl(splash, "timSplash"), splash->timSplash);
+
+        splash->close();
+        QVERIFY(splash->isVisible());
+        // Showing it again neither restarts nor adds a timer.
+        platform::showWindow(frmSplash::get());
+        QCOMPARE(splash->findChildren<QTimer*>().size(), 1);
+        QVERIFY(splash->timSplash->isActive());
+
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::existing() && frmMain::existing()->isVisible(), 6000);
+        QVERIFY(!splash->isVisible());
+        QVERIFY(!splash->timSplash->isActive());
+        QCOMPARE(splash->windowTitle(), QStringLiteral("Korvane"));
+        QCOMPARE(windowsOfClass<frmMain>(), 1);
+        QCOMPARE(windowsOfClass<frmSplash>(), 1);
+    }
+
+    void splashWithoutItsPictureStillLeadsOn()
+    {
+        earlierRun({{"UserAgreement2", "True"}});
+        QTemporaryDir empty;
+        platform::setResourcesFolder(empty.path());
+        App::get().Event_Open();
+        QVERIFY(frmSplash::get()->isVisible());
+        QVERIFY(frmSplash::get()->imgSplash->pixmap().isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::existing() && frmMain::existing()->isVisible(), 6000);
     }
 
     void acceptedStartShowsSplashThenMain()

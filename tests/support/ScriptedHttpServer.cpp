@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QSemaphore>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -54,13 +55,22 @@ public:
 
     void start(QSemaphore* ready, quint16* port)
     {
-        m_server = new QTcpServer(this);
+        if (m_owner->m_secure) {
+            auto* tls = new QSslServer(this);
+            tls->setSslConfiguration(m_owner->m_tls);
+            m_server = tls;
+        } else {
+            m_server = new QTcpServer(this);
+        }
         m_server->listen(QHostAddress::LocalHost, 0);
         *port = m_server->serverPort();
-        QObject::connect(m_server, &QTcpServer::newConnection, this, [this] {
+        // A TLS connection is pending only once its handshake is done.
+        const auto drain = [this] {
             while (QTcpSocket* s = m_server->nextPendingConnection())
                 serve(s);
-        });
+        };
+        QObject::connect(m_server, &QTcpServer::newConnection, this, drain);
+        QObject::connect(m_server, &QTcpServer::pendingConnectionAvailable, this, drain);
         ready->release();
     }
 
@@ -121,6 +131,16 @@ private:
 
 ScriptedHttpServer::ScriptedHttpServer()
 {
+    start();
+}
+
+ScriptedHttpServer::ScriptedHttpServer(const QSslConfiguration& tls) : m_tls(tls), m_secure(true)
+{
+    start();
+}
+
+void ScriptedHttpServer::start()
+{
     m_thread = new QThread();
     m_worker = new Worker(this);
     m_worker->moveToThread(m_thread);
@@ -141,7 +161,10 @@ ScriptedHttpServer::~ScriptedHttpServer()
 
 QString ScriptedHttpServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_port)
+        .arg(path);
 }
 
 void ScriptedHttpServer::route(const QByteArray& target, const HttpReply& reply)

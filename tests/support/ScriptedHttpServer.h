@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMutex>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,10 +40,12 @@ struct HttpReply {
 class ScriptedHttpServer {
 public:
     ScriptedHttpServer();
+    // The same server over TLS from the first byte, presenting the configuration's certificate.
+    explicit ScriptedHttpServer(const QSslConfiguration& tls);
     ~ScriptedHttpServer();
 
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:<port>" followed by the path.
+    // "http://127.0.0.1:<port>" (https for a TLS server) followed by the path.
     QString url(const QString& path) const;
 
     // The reply for one request target (path with query, exactly as requested).
@@ -57,6 +60,10 @@ public:
 
 private:
     HttpReply replyFor(const HttpRequest& request);
+    void start();
+
+    QSslConfiguration m_tls;
+    bool m_secure = false;
 
     QThread* m_thread = nullptr;
     Worker* m_worker = nullptr;

@@ -3,7 +3,7 @@
 // memory, and the time the whole window takes to open with it (the aim: under a
 // quarter of a second).
 //
-// Run: build/bench/bench_changelog [lines]   (offscreen unless QT_QPA_PLATFORM is set)
+// Run: build/bench/changelog/bench_changelog [lines]   (offscreen unless QT_QPA_PLATFORM is set)
 #include "core/modDoLivery.h"
 #include "core/modPalisade.h"
 #include "localization/modLanguages.h"
