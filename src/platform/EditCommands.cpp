@@ -6,121 +6,103 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <functional>
+#include <optional>
 
 namespace platform {
 
 namespace {
 
-QWidget* focusedEditor()
+// What the focused control offers, whatever its kind.
+struct Editor {
+    bool writable = false;
+    bool selected = false;
+    bool undoable = false;
+    bool empty = true;
+    bool hidesText = false;  // a password field: its text never leaves it
+    std::function<void()> undo, cut, copy, paste, clear, selectAll;
+};
+
+template <class Edit>
+Editor textEditor(Edit* e)
+{
+    Editor ed;
+    ed.writable = !e->isReadOnly();
+    ed.selected = e->textCursor().hasSelection();
+    ed.undoable = e->document()->isUndoAvailable();
+    ed.empty = e->document()->isEmpty();
+    ed.undo = [e] { e->undo(); };
+    ed.cut = [e] { e->cut(); };
+    ed.copy = [e] { e->copy(); };
+    ed.paste = [e] { e->paste(); };
+    ed.clear = [e] { e->textCursor().removeSelectedText(); };
+    ed.selectAll = [e] { e->selectAll(); };
+    return ed;
+}
+
+std::optional<Editor> focusedEditor()
 {
     QWidget* w = QApplication::focusWidget();
     if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->lineEdit();
-    return w;
-}
-
-bool clipboardHasText()
-{
-    return !QApplication::clipboard()->text().isEmpty();
-}
-
-template <class Edit>
-bool runOnTextEdit(Edit* e, EditCommand command, bool justAsk)
-{
-    const bool selected = e->textCursor().hasSelection();
-    const bool writable = !e->isReadOnly();
-    switch (command) {
-    case EditCommand::Undo:
-        if (!writable || !e->document()->isUndoAvailable())
-            return false;
-        if (!justAsk)
-            e->undo();
-        return true;
-    case EditCommand::Cut:
-        if (!writable || !selected)
-            return false;
-        if (!justAsk)
-            e->cut();
-        return true;
-    case EditCommand::Copy:
-        if (!selected)
-            return false;
-        if (!justAsk)
-            e->copy();
-        return true;
-    case EditCommand::Paste:
-        if (!writable || !clipboardHasText())
-            return false;
-        if (!justAsk)
-            e->paste();
-        return true;
-    case EditCommand::Clear:
-        if (!writable || !selected)
-            return false;
-        if (!justAsk)
-            e->textCursor().removeSelectedText();
-        return true;
-    case EditCommand::SelectAll:
-        if (e->document()->isEmpty())
-            return false;
-        if (!justAsk)
-            e->selectAll();
-        return true;
+        w = combo->lineEdit();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        Editor ed;
+        ed.writable = !line->isReadOnly();
+        ed.selected = line->hasSelectedText();
+        ed.undoable = line->isUndoAvailable();
+        ed.empty = line->text().isEmpty();
+        ed.hidesText = line->echoMode() != QLineEdit::Normal;
+        ed.undo = [line] { line->undo(); };
+        ed.cut = [line] { line->cut(); };
+        ed.copy = [line] { line->copy(); };
+        ed.paste = [line] { line->paste(); };
+        ed.clear = [line] { line->del(); };
+        ed.selectAll = [line] { line->selectAll(); };
+        return ed;
     }
-    return false;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        return textEditor(plain);
+    if (auto* rich = qobject_cast<QTextEdit*>(w))
+        return textEditor(rich);
+    return std::nullopt;
 }
 
 bool run(EditCommand command, bool justAsk)
 {
-    QWidget* w = focusedEditor();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        const bool writable = !line->isReadOnly();
-        const bool selected = line->hasSelectedText();
-        switch (command) {
-        case EditCommand::Undo:
-            if (!writable || !line->isUndoAvailable())
-                return false;
-            if (!justAsk)
-                line->undo();
-            return true;
-        case EditCommand::Cut:
-            if (!writable || !selected || line->echoMode() != QLineEdit::Normal)
-                return false;
-            if (!justAsk)
-                line->cut();
-            return true;
-        case EditCommand::Copy:
-            if (!selected || line->echoMode() != QLineEdit::Normal)
-                return false;
-            if (!justAsk)
-                line->copy();
-            return true;
-        case EditCommand::Paste:
-            if (!writable || !clipboardHasText())
-                return false;
-            if (!justAsk)
-                line->paste();
-            return true;
-        case EditCommand::Clear:
-            if (!writable || !selected)
-                return false;
-            if (!justAsk)
-                line->del();
-            return true;
-        case EditCommand::SelectAll:
-            if (line->text().isEmpty())
-                return false;
-            if (!justAsk)
-                line->selectAll();
-            return true;
-        }
+    const std::optional<Editor> ed = focusedEditor();
+    if (!ed)
         return false;
+    bool can = false;
+    const std::function<void()>* action = nullptr;
+    switch (command) {
+    case EditCommand::Undo:
+        can = ed->writable && ed->undoable;
+        action = &ed->undo;
+        break;
+    case EditCommand::Cut:
+        can = ed->writable && ed->selected && !ed->hidesText;
+        action = &ed->cut;
+        break;
+    case EditCommand::Copy:
+        can = ed->selected && !ed->hidesText;
+        action = &ed->copy;
+        break;
+    case EditCommand::Paste:
+        can = ed->writable && !QApplication::clipboard()->text().isEmpty();
+        action = &ed->paste;
+        break;
+    case EditCommand::Clear:
+        can = ed->writable && ed->selected;
+        action = &ed->clear;
+        break;
+    case EditCommand::SelectAll:
+        can = !ed->empty;
+        action = &ed->selectAll;
+        break;
     }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        return runOnTextEdit(plain, command, justAsk);
-    if (auto* rich = qobject_cast<QTextEdit*>(w))
-        return runOnTextEdit(rich, command, justAsk);
-    return false;
+    if (can && !justAsk)
+        (*action)();
+    return can;
 }
 
 } // namespace
