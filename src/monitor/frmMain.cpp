@@ -851,7 +851,8 @@ void frmMain::updateStatusMenu()
 }
 
 // ---------------------------------------------------------------------------
-// Handlers whose work belongs to the notifications, the toolbar and the banner.
+// The toolbar goes to its dispatcher; the notifications, their check boxes and
+// sockets and the banner have no work of their own here yet.
 
 void frmMain::execEmail(const QString& /*address*/, const QString& /*type*/) {}
 void frmMain::execWebsite(const QString& /*address*/, const QString& /*type*/) {}
