@@ -61,4 +61,8 @@ QString getLangXML(QWidget* window, const QString& windowKey);
 // Help.
 void LoadHelp(const QString& name);
 
+// A fragment for the brand's website addresses that has the site shown in the
+// current language ("#googtrans/en/" and the language code), or empty text.
+QString webLangString();
+
 } // namespace modLanguages

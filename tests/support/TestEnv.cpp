@@ -3,7 +3,10 @@
 #include "core/modDoLivery.h"
 #include "core/modPalisade.h"
 #include "localization/modLanguages.h"
+#include "monitor/frmMain.h"
+#include "platform/Browser.h"
 #include "platform/DebugLog.h"
+#include "platform/Network.h"
 #include "platform/Quit.h"
 #include "platform/Resources.h"
 #include "platform/StatusItem.h"
@@ -29,6 +32,13 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
     });
     platform::setQuitHandler([this](int code) { quits.append(code); });
     platform::setDebugLogSink([this](const QString& line) { debugLines.append(line); });
+    platform::setBrowserOpener([this](const QUrl& url) {
+        browsed.append(url.toString());
+        return true;
+    });
+    // No test may reach the brand's lookup host: unless a test gives its own server,
+    // the external lookup meets a closed port on loopback and fails at once.
+    frmMain::lookupAddress = refusedAddress(QStringLiteral("/extras/GetExternalIP.asp"));
 }
 
 TestEnv::~TestEnv()
@@ -36,6 +46,14 @@ TestEnv::~TestEnv()
     platform::setMsgBoxHandler({});
     platform::setQuitHandler({});
     platform::setDebugLogSink({});
+    platform::setBrowserOpener({});
+    platform::setInterfaceAddressesOverride(std::nullopt);
+}
+
+QString TestEnv::refusedAddress(const QString& path)
+{
+    // Port 1 on loopback: reserved, and nothing here listens there.
+    return QStringLiteral("http://127.0.0.1:1") + path;
 }
 
 QString TestEnv::dataHome() const

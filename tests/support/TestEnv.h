@@ -19,6 +19,9 @@ public:
     QString dataHome() const;
     QString programFolder() const;
 
+    // An address on loopback where no server listens: fetches fail with a refused connection.
+    static QString refusedAddress(const QString& path);
+
     // Brand values, message table and settings file, as the start-up sets them up.
     static void setUpCore();
 
@@ -27,6 +30,9 @@ public:
     QList<platform::MsgResult> answers;
 
     QList<int> quits;
+
+    // Web addresses the program asked the browser to open.
+    QStringList browsed;
 
     // Lines written to the debug log since the last clear.
     QStringList debugLines;
