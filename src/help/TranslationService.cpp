@@ -32,9 +32,9 @@ constexpr qint32 kTimeoutSeconds = 30;
 const QString kGroupOpen = QStringLiteral("<LANGUAGE_GROUP");
 const QString kGroupClose = QStringLiteral("</LANGUAGE_GROUP>");
 
-// Words in the brand's website address that mark the template maker's own sites,
-// whose pages a website translator can show in the user's language.
-const char* const kTranslatedSites[] = {"selvara", "whitelabelhub"};
+// The sites that translate themselves in the visitor's browser, recognised in the
+// brand's website address.
+const char* const kTranslatedSites[] = {"ostrell.net", "korvane.net"};
 
 // The program's folder, created when missing; empty when there is none to be had.
 QString serviceFolder()

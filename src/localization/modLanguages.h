@@ -91,8 +91,9 @@ bool downloadLanguageShared();
 bool downloadLanguageFiles();
 // The address of the service's page for adding a translation.
 QString addTranslationAddress();
-// The fragment that asks the template maker's website translator for the current
-// language; empty for English or another website.
+// A fragment for the brand's website addresses that has the site shown in the
+// current language ("#googtrans/en/" and the language code) where the site
+// translates itself; empty for English or another website.
 QString webLangString();
 
 // Developer tools behind the language window's hidden buttons.

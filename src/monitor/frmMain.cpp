@@ -1,16 +1,111 @@
-// Stand-in main window: the members other parts call, until the real window is in.
 #include "monitor/frmMain.h"
 
+#include "core/App.h"
+#include "core/modPalisade.h"
+#include "core/modLivery.h"
 #include "core/modProgramSpecific.h"
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
+#include "monitor/MenuBar1.h"
+#include "monitor/MyStatusItem.h"
+#include "monitor/Toolbar1.h"
+#include "monitor/modMainForm.h"
 #include "platform/Controls.h"
 #include "platform/DebugLog.h"
+#include "platform/EdgeLocks.h"
+#include "platform/ListBox.h"
+#include "platform/MessageBox.h"
+#include "platform/Network.h"
+#include "platform/StatusItem.h"
+#include "platform/Text.h"
 
 #include <QCloseEvent>
-#include <QVBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <limits>
 
 QPointer<frmMain> frmMain::s_instance;
+
+namespace {
+
+using platform::Lock;
+using platform::Locks;
+
+const QString kInternal = QStringLiteral("Internal");
+const QString kExternal = QStringLiteral("External");
+const QString kNoAddress = QStringLiteral("0.0.0.0");
+const char kLogLineEnd = '\n';
+
+// The window's content area: the origin of every control's place, and the size the
+// window opens at.
+class ContentArea : public QWidget {
+public:
+    explicit ContentArea(QWidget* parent) : QWidget(parent) {}
+    QSize sizeHint() const override { return QSize(775, 510); }
+};
+
+QString caption(const char* key)
+{
+    return modLanguages::getCaption(QString::fromLatin1(key));
+}
+
+QString boolText(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The rows of a change log file, in file order. A line is address|date|type; an
+// address may itself hold "|" (several interface addresses), so the type is the
+// last field and the date the one before it. Lines of fewer than three fields
+// are skipped, and so is a text without any line ending.
+QList<QStringList> parseLog(const QByteArray& bytes)
+{
+    QList<QStringList> rows;
+    if (!bytes.contains(kLogLineEnd))
+        return rows;
+    const QString text = QString::fromUtf8(bytes);
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char(kLogLineEnd), start);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.mid(start, end - start);
+        start = end + 1;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype typeBar = line.lastIndexOf(QLatin1Char('|'));
+        if (typeBar < 0)
+            continue;
+        const qsizetype dateBar = line.lastIndexOf(QLatin1Char('|'), typeBar - 1);
+        if (dateBar < 0)
+            continue;
+        rows.append(QStringList{line.left(dateBar).toString(),
+                                line.mid(dateBar + 1, typeBar - dateBar - 1).toString(),
+                                line.mid(typeBar + 1).toString()});
+    }
+    return rows;
+}
+
+// The countdown shown while the refresh timer runs, for the seconds left.
+QString countdownText(qint32 left)
+{
+    const QString head = caption("MSG_REFRESH01") + QLatin1Char(' ') + caption("MSG_REFRESH02") + QLatin1Char(' ');
+    if (left <= 60)
+        return head + QString::number(left) + QLatin1Char(' ') + caption("MSG_REFRESH03");
+    const qint32 minutes = left / 60;
+    const qint32 seconds = left - minutes * 60;
+    return head + QString::number(minutes) + QLatin1Char(':') + modUsefulFunctions::PadZero(QString::number(seconds), 2);
+}
+
+} // namespace
 
 frmMain* frmMain::get()
 {
@@ -26,52 +121,774 @@ frmMain* frmMain::existing()
     return s_instance;
 }
 
+QString frmMain::logFilePath()
+{
+    const QString folder = modUsefulFunctions::getProgramFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/IPS.dat");
+}
+
+QString frmMain::nowText()
+{
+    return modUsefulFunctions::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 frmMain::frmMain()
 {
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    txtIntIP = platform::addControl(this, new QLineEdit(central), QStringLiteral("txtIntIP"));
-    txtExtIP = platform::addControl(this, new QLineEdit(central), QStringLiteral("txtExtIP"));
-    lstIPs = platform::addControl(this, new QTreeWidget(central), QStringLiteral("lstIPs"));
-    txtStatus = platform::addControl(this, new QLabel(central), QStringLiteral("txtStatus"));
-    lstIPs->setColumnCount(3);
-    for (QWidget* w : {static_cast<QWidget*>(txtIntIP), static_cast<QWidget*>(txtExtIP),
-                       static_cast<QWidget*>(lstIPs), static_cast<QWidget*>(txtStatus)})
-        layout->addWidget(w);
-    setCentralWidget(central);
-    resize(500, 400);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    Layout();
+    CreateControls();
+    bindEvents();
+    AddMenuHandlers(this);
+    fitToContentArea();
 }
+
+void frmMain::fitToContentArea()
+{
+    layout()->invalidate();
+    layout()->activate();
+    resize(sizeHint());
+}
+
+// ---------------------------------------------------------------------------
+// Building the window
+
+void frmMain::Layout()
+{
+    setMenuBar(MenuBar1::get());
+    menuBar()->setVisible(true);
+    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_area = new ContentArea(this);
+    m_area->resize(775, 510);
+    m_area->setMinimumSize(775, 415);
+    m_area->setMaximumSize(32000, 32000);
+    platform::setContentArea(m_area);
+    setCentralWidget(m_area);
+}
+
+void frmMain::CreateControls()
+{
+    _CreateControls0();
+    _CreateControls1();
+
+    // Keyboard order, container by container.
+    const QList<QWidget*> order = {
+        Frame1,     TabPanel1,  txtExtIP,   cmdRefreshInt1, lstIPs,         txtIntIP,
+        cmdRefreshInt, cmbInterval, chkEmail, cmdConfigEmail, chkWebsite,   cmdConfigWebsite,
+        chkProgram, cmdConfigProgram, chkEmail1, cmdConfigEmail1, chkWebsite1, cmdConfigWebsite1,
+        chkProgram1, cmdConfigProgram1, chkStartMin, PushButton1,
+    };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+namespace {
+
+template <class T>
+T* make(QWidget* window, QWidget* container, const char* name, const QRect& place, Locks locks)
+{
+    T* control = platform::addControl(window, new T(container), QString::fromLatin1(name));
+    platform::placeControl(control, place, locks);
+    return control;
+}
+
+QTimer* makeTimer(QWidget* window, const char* name, int period)
+{
+    auto* timer = platform::addControl(window, new QTimer(window), QString::fromLatin1(name));
+    timer->setInterval(period);
+    return timer;
+}
+
+void rightAligned(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace
+
+void frmMain::_CreateControls0()
+{
+    const Locks none = Lock::None;
+    const Locks lt = Lock::Left | Lock::Top;
+    const Locks all = Lock::Left | Lock::Top | Lock::Right | Lock::Bottom;
+
+    txtStatus = make<QLabel>(this, m_area, "txtStatus", {0, 492, 775, 18}, Lock::Left | Lock::Right | Lock::Bottom);
+    txtStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtStatus->setTextInteractionFlags(Qt::NoTextInteraction);
+    txtStatus->setAutoFillBackground(true);
+
+    timBanner = makeTimer(this, "timBanner", 1000);
+
+    imgBanner = make<platform::ImageWell>(this, m_area, "imgBanner", {661, 14, 25, 25}, none);
+    imgBanner->setVisible(false);
+
+    tbMain = platform::addControl(this, new Toolbar1(this), QStringLiteral("tbMain"));
+    addToolBar(Qt::TopToolBarArea, tbMain);
+
+    Frame1 = make<platform::Canvas>(this, m_area, "Frame1", {20, 0, 735, 490}, all);
+    Frame1->setFocusPolicy(Qt::NoFocus);
+
+    TabPanel1 = make<platform::TabPanel>(this, Frame1, "TabPanel1", {20, 0, 735, 490}, all);
+    QWidget* page1 = new QWidget();
+    QWidget* page2 = new QWidget();
+    TabPanel1->addTab(page1, QStringLiteral("IP Addresses"));
+    TabPanel1->addTab(page2, QStringLiteral("Options"));
+    TabPanel1->setCurrentIndex(0);
+
+    lblIntIP = make<QLabel>(this, page1, "lblIntIP", {32, 70, 148, 20}, none);
+    rightAligned(lblIntIP, QStringLiteral("Internal IP Address:"));
+    txtIntIP = make<QLineEdit>(this, page1, "txtIntIP", {192, 68, 150, 22}, none);
+    txtExtIP = make<QLineEdit>(this, page1, "txtExtIP", {193, 35, 150, 22}, none);
+    lblExtIP = make<QLabel>(this, page1, "lblExtIP", {33, 37, 148, 20}, none);
+    rightAligned(lblExtIP, QStringLiteral("External IP Address:"));
+    cmdRefreshInt1 = make<QPushButton>(this, page1, "cmdRefreshInt1", {355, 34, 110, 22}, none);
+    cmdRefreshInt1->setText(QStringLiteral("Refresh"));
+    lblExtIP2 = make<QLabel>(this, page1, "lblExtIP2", {33, 102, 148, 20}, none);
+    rightAligned(lblExtIP2, QStringLiteral("Refresh every:"));
+
+    cmbInterval = make<QComboBox>(this, page1, "cmbInterval", {193, 102, 150, 20}, lt);
+    cmbInterval->setEditable(true);
+    cmbInterval->setInsertPolicy(QComboBox::NoInsert);
+    cmbInterval->setCompleter(nullptr);
+    cmbInterval->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("15"),
+                           QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("360"),
+                           QStringLiteral("720"), QStringLiteral("1440")});
+    cmbInterval->setCurrentIndex(0);
+
+    StaticText1 = make<QLabel>(this, page1, "StaticText1", {355, 102, 110, 20}, lt);
+    StaticText1->setText(QStringLiteral("minutes"));
+
+    lstIPs = make<platform::ListBox>(this, page1, "lstIPs", {487, 34, 252, 446}, all);
+    lstIPs->setColumnCount(3);
+    lstIPs->setHeadings({QStringLiteral("IP Address"), QStringLiteral("Date"), QStringLiteral("Type")});
+    lstIPs->setSortingEnabled(false);
+    lstIPs->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstIPs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstIPs->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lstIPs->setDragEnabled(false);
+    lstIPs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstIPs->header()->setSectionsMovable(false);
+    lstIPs->header()->setSectionResizeMode(QHeaderView::Interactive);
+
+    GroupBox1 = make<QGroupBox>(this, page1, "GroupBox1", {33, 134, 442, 119}, lt);
+    GroupBox1->setTitle(QStringLiteral("When external address changes"));
+    cmdConfigEmail = make<QPushButton>(this, GroupBox1, "cmdConfigEmail", {355, 155, 110, 22}, lt);
+    chkEmail = make<QCheckBox>(this, GroupBox1, "chkEmail", {46, 155, 297, 20}, lt);
+    chkWebsite = make<QCheckBox>(this, GroupBox1, "chkWebsite", {45, 187, 297, 20}, lt);
+    cmdConfigWebsite = make<QPushButton>(this, GroupBox1, "cmdConfigWebsite", {354, 187, 110, 22}, lt);
+    chkProgram = make<QCheckBox>(this, GroupBox1, "chkProgram", {46, 221, 297, 20}, lt);
+    cmdConfigProgram = make<QPushButton>(this, GroupBox1, "cmdConfigProgram", {355, 221, 110, 22}, lt);
+
+    chkStartMin = make<QCheckBox>(this, page2, "chkStartMin", {29, 31, 709, 20}, Lock::Left | Lock::Right);
+    chkStartMin->setText(QStringLiteral("Start in taskbar"));
+    PushButton1 = make<QPushButton>(this, page2, "PushButton1", {29, 63, 125, 22}, lt);
+    PushButton1->setText(QStringLiteral("Clear Log"));
+
+    GroupBox2 = make<QGroupBox>(this, page1, "GroupBox2", {33, 265, 442, 119}, lt);
+    GroupBox2->setTitle(QStringLiteral("When internal address changes"));
+    cmdConfigEmail1 = make<QPushButton>(this, GroupBox2, "cmdConfigEmail1", {355, 286, 110, 22}, lt);
+    chkEmail1 = make<QCheckBox>(this, GroupBox2, "chkEmail1", {46, 286, 297, 20}, lt);
+    chkWebsite1 = make<QCheckBox>(this, GroupBox2, "chkWebsite1", {45, 318, 297, 20}, lt);
+    cmdConfigWebsite1 = make<QPushButton>(this, GroupBox2, "cmdConfigWebsite1", {354, 318, 110, 22}, lt);
+
+    for (QCheckBox* box : {chkEmail, chkEmail1})
+        box->setText(QStringLiteral("Send an email"));
+    for (QCheckBox* box : {chkWebsite, chkWebsite1})
+        box->setText(QStringLiteral("Connect to a website"));
+    chkProgram->setText(QStringLiteral("Launch a program"));
+    // Nothing shows the Configure buttons: the check boxes open the setup windows.
+    for (QPushButton* button : {cmdConfigEmail, cmdConfigWebsite, cmdConfigProgram, cmdConfigEmail1, cmdConfigWebsite1}) {
+        button->setText(QStringLiteral("Configure"));
+        button->setVisible(false);
+    }
+}
+
+void frmMain::_CreateControls1()
+{
+    const Locks lt = Lock::Left | Lock::Top;
+    QWidget* page1 = TabPanel1->widget(0);
+
+    chkProgram1 = make<QCheckBox>(this, GroupBox2, "chkProgram1", {46, 352, 297, 20}, lt);
+    chkProgram1->setText(QStringLiteral("Launch a program"));
+    cmdConfigProgram1 = make<QPushButton>(this, GroupBox2, "cmdConfigProgram1", {355, 352, 110, 22}, lt);
+    cmdConfigProgram1->setText(QStringLiteral("Configure"));
+    cmdConfigProgram1->setVisible(false);
+    cmdRefreshInt = make<QPushButton>(this, page1, "cmdRefreshInt", {354, 67, 110, 22}, Lock::None);
+    cmdRefreshInt->setText(QStringLiteral("Refresh"));
+
+    timRefresh = makeTimer(this, "timRefresh", 1000);
+    SSLSocket1 = platform::addControl(this, new QSslSocket(this), QStringLiteral("SSLSocket1"));
+    TCPSocket1 = platform::addControl(this, new QTcpSocket(this), QStringLiteral("TCPSocket1"));
+    timMin = makeTimer(this, "timMin", 250);
+    timMin->start();
+    timSMTP = makeTimer(this, "timSMTP", 1000);
+
+    for (QPushButton* button : {cmdRefreshInt1, cmdRefreshInt, PushButton1, cmdConfigEmail, cmdConfigWebsite,
+                                cmdConfigProgram, cmdConfigEmail1, cmdConfigWebsite1, cmdConfigProgram1}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+// Events are bound once every control is configured, so building the window
+// raises none of them (it would store the interval box's first row over the
+// saved interval).
+void frmMain::bindEvents()
+{
+    connect(timBanner, &QTimer::timeout, this, [this] { timBanner_Action(timBanner); });
+    connect(imgBanner, &platform::ImageWell::mouseDown, this,
+            [this](int x, int y) { imgBanner_MouseDown(imgBanner, x, y); });
+    connect(tbMain, &QToolBar::actionTriggered, this, [this](QAction* item) { tbMain_Action(tbMain, item); });
+    connect(cmdRefreshInt1, &QPushButton::clicked, this, [this] { cmdRefreshInt1_Action(cmdRefreshInt1); });
+    connect(cmbInterval, &QComboBox::currentTextChanged, this, [this] { cmbInterval_Change(cmbInterval); });
+    cmbInterval->lineEdit()->installEventFilter(this);
+    connect(lstIPs, &platform::ListBox::cellClicked, this,
+            [this](int row, int column, int x, int y) { lstIPs_CellClick(lstIPs, row, column, x, y); });
+    connect(cmdConfigEmail, &QPushButton::clicked, this, [this] { cmdConfigEmail_Action(cmdConfigEmail); });
+    connect(chkEmail, &QCheckBox::toggled, this, [this] { chkEmail_Action(chkEmail); });
+    connect(chkWebsite, &QCheckBox::toggled, this, [this] { chkWebsite_Action(chkWebsite); });
+    connect(cmdConfigWebsite, &QPushButton::clicked, this, [this] { cmdConfigWebsite_Action(cmdConfigWebsite); });
+    connect(chkProgram, &QCheckBox::toggled, this, [this] { chkProgram_Action(chkProgram); });
+    connect(cmdConfigProgram, &QPushButton::clicked, this, [this] { cmdConfigProgram_Action(cmdConfigProgram); });
+    connect(chkStartMin, &QCheckBox::toggled, this, [this] { chkStartMin_Action(chkStartMin); });
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(PushButton1); });
+    connect(cmdConfigEmail1, &QPushButton::clicked, this, [this] { cmdConfigEmail1_Action(cmdConfigEmail1); });
+    connect(chkEmail1, &QCheckBox::toggled, this, [this] { chkEmail1_Action(chkEmail1); });
+    connect(chkWebsite1, &QCheckBox::toggled, this, [this] { chkWebsite1_Action(chkWebsite1); });
+    connect(cmdConfigWebsite1, &QPushButton::clicked, this, [this] { cmdConfigWebsite1_Action(cmdConfigWebsite1); });
+    connect(chkProgram1, &QCheckBox::toggled, this, [this] { chkProgram1_Action(chkProgram1); });
+    connect(cmdConfigProgram1, &QPushButton::clicked, this, [this] { cmdConfigProgram1_Action(cmdConfigProgram1); });
+    connect(cmdRefreshInt, &QPushButton::clicked, this, [this] { cmdRefreshInt_Action(cmdRefreshInt); });
+    connect(timRefresh, &QTimer::timeout, this, [this] { timRefresh_Action(timRefresh); });
+
+    connect(SSLSocket1, &QSslSocket::encrypted, this, [this] { SSLSocket1_Connected(SSLSocket1); });
+    connect(SSLSocket1, &QSslSocket::readyRead, this, [this] { SSLSocket1_DataAvailable(SSLSocket1); });
+    connect(SSLSocket1, &QSslSocket::errorOccurred, this, [this] { SSLSocket1_Error(SSLSocket1); });
+    connect(SSLSocket1, &QSslSocket::encryptedBytesWritten, this, [this](qint64 written) {
+        const qint64 left = SSLSocket1->encryptedBytesToWrite() + SSLSocket1->bytesToWrite();
+        SSLSocket1_SendProgress(SSLSocket1, qint32(qMin<qint64>(written, std::numeric_limits<qint32>::max())),
+                                qint32(qMin<qint64>(left, std::numeric_limits<qint32>::max())));
+        if (left == 0)
+            SSLSocket1_SendComplete(SSLSocket1, false);
+    });
+    connect(TCPSocket1, &QTcpSocket::connected, this, [this] { TCPSocket1_Connected(TCPSocket1); });
+    connect(TCPSocket1, &QTcpSocket::readyRead, this, [this] { TCPSocket1_DataAvailable(TCPSocket1); });
+    connect(TCPSocket1, &QTcpSocket::errorOccurred, this, [this] { TCPSocket1_Error(TCPSocket1); });
+    connect(TCPSocket1, &QTcpSocket::bytesWritten, this, [this] {
+        if (TCPSocket1->bytesToWrite() == 0)
+            TCPSocket1_SendComplete(TCPSocket1, false);
+    });
+    connect(timMin, &QTimer::timeout, this, [this] { timMin_Action(timMin); });
+    connect(timSMTP, &QTimer::timeout, this, [this] { timSMTP_Action(timSMTP); });
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cmbInterval->lineEdit() && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat())
+            cmbInterval_KeyUp(cmbInterval, key->text());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Menu items
+
+QAction* frmMain::menuItemNamed(const QString& name) const
+{
+    const QMenuBar* bar = platform::windowMenuBar(this);
+    for (QMenu* menu : platform::menuBarMenus(bar)) {
+        if (menu->objectName() == name)
+            return menu->menuAction();
+        for (QAction* item : platform::menuItems(menu))
+            if (item->objectName() == name)
+                return item;
+    }
+    return nullptr;
+}
+
+QAction* frmMain::mnuHelp() const { return menuItemNamed(QStringLiteral("mnuHelp")); }
+QAction* frmMain::mnuViewHelp() const { return menuItemNamed(QStringLiteral("mnuViewHelp")); }
+QAction* frmMain::mnuAbout() const { return menuItemNamed(QStringLiteral("mnuAbout")); }
+QAction* frmMain::mnuAboutThis() const { return menuItemNamed(QStringLiteral("mnuAboutThis")); }
+QAction* frmMain::mnuLanguages() const { return menuItemNamed(QStringLiteral("mnuLanguages")); }
+QAction* frmMain::mnuChangeLanguages() const { return menuItemNamed(QStringLiteral("mnuChangeLanguages")); }
+QAction* frmMain::EditMenu() const { return menuItemNamed(QStringLiteral("EditMenu")); }
+QAction* frmMain::EditSelectAll() const { return menuItemNamed(QStringLiteral("EditSelectAll")); }
+QAction* frmMain::UntitledMenu0() const { return menuItemNamed(QStringLiteral("UntitledMenu0")); }
+QAction* frmMain::EditClear() const { return menuItemNamed(QStringLiteral("EditClear")); }
+QAction* frmMain::EditPaste() const { return menuItemNamed(QStringLiteral("EditPaste")); }
+QAction* frmMain::EditCopy() const { return menuItemNamed(QStringLiteral("EditCopy")); }
+QAction* frmMain::EditCut() const { return menuItemNamed(QStringLiteral("EditCut")); }
+QAction* frmMain::UntitledMenu1() const { return menuItemNamed(QStringLiteral("UntitledMenu1")); }
+QAction* frmMain::EditUndo() const { return menuItemNamed(QStringLiteral("EditUndo")); }
+QAction* frmMain::FileMenu() const { return menuItemNamed(QStringLiteral("FileMenu")); }
+QAction* frmMain::FileQuit() const { return menuItemNamed(QStringLiteral("FileQuit")); }
+QAction* frmMain::UntitledSeparator() const { return menuItemNamed(QStringLiteral("UntitledSeparator")); }
+QAction* frmMain::mnuProxy() const { return menuItemNamed(QStringLiteral("mnuProxy")); }
+
+void frmMain::AddMenuHandlers(QWidget* window)
+{
+    auto* w = qobject_cast<frmMain*>(window);
+    if (!w)
+        return;
+    const QList<QPair<QAction*, bool (frmMain::*)()>> handlers = {
+        {w->mnuAboutThis(), &frmMain::_mnuAboutThis_Action},
+        {w->mnuViewHelp(), &frmMain::_mnuViewHelp_Action},
+        {w->mnuProxy(), &frmMain::_mnuProxy_Action},
+        {w->mnuChangeLanguages(), &frmMain::_mnuChangeLanguages_Action},
+    };
+    for (const auto& [item, handler] : handlers)
+        if (item)
+            connect(item, &QAction::triggered, w, [w, handler = handler] { (w->*handler)(); });
+}
+
+bool frmMain::_mnuAboutThis_Action()
+{
+    modMainForm::handleMenuGlobal(QStringLiteral("mnuAboutThis"));
+    return true;
+}
+
+bool frmMain::_mnuViewHelp_Action()
+{
+    modMainForm::handleMenuGlobal(QStringLiteral("mnuViewHelp"));
+    return true;
+}
+
+bool frmMain::_mnuProxy_Action()
+{
+    modMainForm::handleMenuGlobal(QStringLiteral("mnuProxy"));
+    return true;
+}
+
+bool frmMain::_mnuChangeLanguages_Action()
+{
+    modMainForm::handleMenuGlobal(QStringLiteral("mnuChangeLanguages"));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Window events
 
 void frmMain::Event_Open()
 {
-    modLanguages::translateForm(this, QStringLiteral("FRMMAIN"));
-    modUsefulFunctions::SizeFormLoad(this, QStringLiteral("FRMMAIN2"));
+    auto step = [](const char* what) { platform::DebugLog(QStringLiteral("main window open: ") + QLatin1String(what)); };
+
+    step("notification boxes");
+    const QList<QPair<const char*, QCheckBox*>> boxes = {
+        {"chkEmail", chkEmail},   {"chkWebsite", chkWebsite},   {"chkProgram", chkProgram},
+        {"chkEmail1", chkEmail1}, {"chkWebsite1", chkWebsite1}, {"chkProgram1", chkProgram1},
+    };
+    for (const auto& [name, box] : boxes)
+        if (platform::textEquals(modPalisade::getPrefsData(QLatin1String(name), QStringLiteral("False")),
+                                 QStringLiteral("True")))
+            box->setChecked(true);
+
+    step("interval");
+    QString interval = modPalisade::getPrefsData(QStringLiteral("cmbInterval"), QStringLiteral("0"));
+    if (interval == QLatin1String("-1"))
+        interval = QStringLiteral("0");
+    cmbInterval->setCurrentText(interval);
+    doChange();
+
+    step("change log");
+    loadIPData();
+
+    step("lookups");
+    getInternalIP();
+    getExternalIP();
+
+    step("build-up");
+    modMainForm::handleFormOpen();
+
+    step("list headings");
+    initListcolumns();
+
+    step("hidden start");
+    if (platform::textEquals(modPalisade::getPrefsData(QStringLiteral("chkStartMin"), QStringLiteral("False")),
+                             QStringLiteral("True"))) {
+        chkStartMin->setChecked(true);
+        // Without a status-bar item the user would have no way back to a hidden
+        // window: then this run starts shown.
+        if (platform::isSystemTrayAvailable()) {
+            hide();
+            App::get().bMin = true;
+        }
+    }
+
+    step("status menu");
+    updateStatusMenu();
 }
 
-void frmMain::getExternalIP()
+void frmMain::Event_Close()
 {
-    platform::DebugLog(QStringLiteral("main window: external lookup"));
-    txtStatus->setText(modLanguages::getCaption(QStringLiteral("MSG_CONN01")));
-    txtStatus->setText(modLanguages::getCaption(QStringLiteral("MSG_CONN03")));
+    modUsefulFunctions::SizeFormSave(this, QStringLiteral("FRMMAIN2"), bMax, bMin);
+    modProgramSpecific::eventFormUnload();
+}
+
+void frmMain::Event_Minimize()
+{
+    bMin = true;
+}
+
+void frmMain::Event_Restore()
+{
+    bMin = false;
+    bMax = false;
+}
+
+void frmMain::Event_Maximize()
+{
+    bMax = true;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Event_Close();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates was = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const Qt::WindowStates now = windowState();
+        if (now.testFlag(Qt::WindowMinimized)) {
+            if (!was.testFlag(Qt::WindowMinimized))
+                Event_Minimize();
+        } else if (now.testFlag(Qt::WindowMaximized)) {
+            if (was.testFlag(Qt::WindowMinimized))
+                Event_Restore();
+            if (was.testFlag(Qt::WindowMinimized) || !was.testFlag(Qt::WindowMaximized))
+                Event_Maximize();
+        } else if (was & (Qt::WindowMinimized | Qt::WindowMaximized)) {
+            Event_Restore();
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void frmMain::timMin_Action(QTimer* /*timer*/)
+{
+    if (App::get().bMin && isVisible())
+        hide();
+}
+
+void frmMain::chkStartMin_Action(QCheckBox* box)
+{
+    modPalisade::savePrefsData(QStringLiteral("chkStartMin"), boolText(box->isChecked()));
+}
+
+// ---------------------------------------------------------------------------
+// Lookups, refresh and change detection
+
+void frmMain::setStatus(const QString& captionKey)
+{
+    txtStatus->setText(modLanguages::getCaption(captionKey));
 }
 
 void frmMain::getInternalIP()
 {
     platform::DebugLog(QStringLiteral("main window: internal lookup"));
-    txtStatus->setText(modLanguages::getCaption(QStringLiteral("MSG_CONN01")));
-    txtStatus->setText(modLanguages::getCaption(QStringLiteral("MSG_CONN03")));
+    setStatus(QStringLiteral("MSG_CONN01"));
+    QString value;
+    for (const QString& address : platform::interfaceAddresses()) {
+        if (address == kNoAddress)
+            continue;
+        if (!value.isEmpty())
+            value += QLatin1Char('|');
+        value += address;
+    }
+    txtIntIP->setText(value);
+    checkUpdates(txtIntIP->text(), kInternal);
+    setStatus(QStringLiteral("MSG_CONN03"));
 }
+
+void frmMain::getExternalIP()
+{
+    platform::DebugLog(QStringLiteral("main window: external lookup"));
+    setStatus(QStringLiteral("MSG_CONN01"));
+    // The fetch holds the event loop: show "Connecting" before it starts.
+    if (txtStatus->isVisible())
+        txtStatus->repaint();
+    const QString reply = modUsefulFunctions::getURLSource(lookupAddress, nullptr, 0, 30);
+    const qsizetype bar = platform::textFind(reply, QStringLiteral("|"));
+    const QString value = bar >= 0 ? reply.left(bar).trimmed() : QString();
+    // Only an address is an address: an error page, a portal's login page or the
+    // fetch's own error text never reaches the log or a notification.
+    if (bar < 0 || !platform::isIpAddress(value)) {
+        txtExtIP->setText(caption("MSG_ERR01"));
+    } else {
+        txtExtIP->setText(value);
+        checkUpdates(value, kExternal);
+    }
+    setStatus(QStringLiteral("MSG_CONN03"));
+}
+
+void frmMain::checkUpdates(const QString& address, const QString& type)
+{
+    // The newest row of this type is the last known address. No row at all is a
+    // first sighting; a row with an empty address is a known empty value.
+    const int count = lstIPs->rowCount();
+    int newest = -1;
+    for (int i = 0; i < count; ++i) {
+        if (platform::textEquals(lstIPs->cell(i, 2), type)) {
+            newest = i;
+            break;
+        }
+    }
+    if (newest >= 0 && platform::textEquals(lstIPs->cell(newest, 0), address))
+        return;
+
+    // A first sighting goes to the file as well, so the next start knows it and
+    // does not announce it again.
+    const QString date = nowText();
+    saveIPData(address, type, date);
+    lstIPs->insertRow(0, {address, date, type});
+    execEmail(address, type);
+    execWebsite(address, type);
+    execProgram(address, type);
+    updateStatusMenu();
+}
+
+void frmMain::doChange()
+{
+    const QString text = cmbInterval->currentText();
+    modPalisade::savePrefsData(QStringLiteral("cmbInterval"), text);
+    if (text == QLatin1String("0")) {
+        timRefresh->stop();
+        return;
+    }
+    // Letters or nothing: the timer goes on as it was.
+    if (!modUsefulFunctions::isNumeric(text))
+        return;
+    const qint32 minutes = modUsefulFunctions::cInt(text);
+    // "00", "-5" or "0.5" would refresh every second: they mean no refresh, like "0".
+    if (minutes <= 0) {
+        timRefresh->stop();
+        return;
+    }
+    iRefresh = qint32(qMin<qint64>(qint64(minutes) * 60, std::numeric_limits<qint32>::max()));
+    iTimRefresh = 0;
+    timRefresh->setSingleShot(false);
+    timRefresh->start();
+}
+
+void frmMain::timRefresh_Action(QTimer* /*timer*/)
+{
+    if (iTimRefresh < std::numeric_limits<qint32>::max())
+        ++iTimRefresh;
+    if (iTimRefresh >= iRefresh) {
+        iTimRefresh = 0;
+        setStatus(QStringLiteral("MSG_REFRESH01"));
+        getExternalIP();
+        getInternalIP();
+        return;
+    }
+    txtStatus->setText(countdownText(iRefresh - iTimRefresh));
+}
+
+void frmMain::cmdRefreshInt1_Action(QPushButton* /*button*/)
+{
+    getExternalIP();
+}
+
+void frmMain::cmdRefreshInt_Action(QPushButton* /*button*/)
+{
+    getInternalIP();
+}
+
+void frmMain::cmbInterval_Change(QComboBox* /*box*/)
+{
+    doChange();
+}
+
+void frmMain::cmbInterval_KeyUp(QComboBox* /*box*/, const QString& /*key*/)
+{
+    doChange();
+}
+
+// ---------------------------------------------------------------------------
+// Change log
 
 void frmMain::initListcolumns()
 {
-    lstIPs->setHeaderLabels({modLanguages::getCaption(QStringLiteral("MSG_INIT01")),
-                             modLanguages::getCaption(QStringLiteral("MSG_INIT02")),
-                             modLanguages::getCaption(QStringLiteral("MSG_INIT03"))});
+    lstIPs->setHeadings({caption("MSG_INIT01"), caption("MSG_INIT02"), caption("MSG_INIT03")});
 }
 
-void frmMain::closeEvent(QCloseEvent* event)
+bool frmMain::saveIPData(const QString& address, const QString& type, const QString& date)
 {
-    modUsefulFunctions::SizeFormSave(this, QStringLiteral("FRMMAIN2"), isMaximized(), isMinimized());
-    event->accept();
-    modProgramSpecific::eventFormUnload();
+    const QString path = logFilePath();
+    if (path.isEmpty())
+        return false;
+    QByteArray old;
+    if (QFileInfo::exists(path)) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        old = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return false;
+    }
+    // The new file replaces the old one only once it is written whole: a failed
+    // write or a crash halfway leaves the old log as it was.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QString line = address + QLatin1Char('|') + (date.isEmpty() ? nowText() : date) + QLatin1Char('|') + type;
+    const QByteArray text = line.toUtf8() + kLogLineEnd + old;
+    // A full disk or a size limit shortens the write without reporting an error:
+    // only the whole text may replace the old file.
+    if (out.write(text) != text.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }
+
+bool frmMain::loadIPData()
+{
+    const QString path = logFilePath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return true;
+    lstIPs->addRows(parseLog(in.readAll()));
+    return true;
+}
+
+bool frmMain::killIPData()
+{
+    const QString path = logFilePath();
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return QFile::remove(path);
+}
+
+bool frmMain::lstIPs_CellClick(platform::ListBox* list, qint32 row, qint32 column, qint32 /*x*/, qint32 /*y*/)
+{
+    list->editCell(row, column);
+    return false;
+}
+
+void frmMain::PushButton1_Action(QPushButton* /*button*/)
+{
+    if (platform::MsgBox(caption("MSG_LOG"), platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
+        return;
+    // The list is the working copy of the file: it empties only when the file is
+    // gone, or the next start would bring back what the user saw cleared.
+    if (!killIPData()) {
+        txtStatus->setText(caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QLatin1Char(' ')
+                           + QDir::toNativeSeparators(logFilePath()));
+        return;
+    }
+    lstIPs->deleteAllRows();
+}
+
+// ---------------------------------------------------------------------------
+// Status-bar menu
+
+void frmMain::updateStatusMenu()
+{
+    App& app = App::get();
+    while (!app.statusMenuItems.isEmpty())
+        app.statusMenuItems.removeFirst();
+
+    MyStatusMenu* old = app.mStatusMenu;
+    auto* menu = new MyStatusMenu();
+    menu->Constructor(QString());
+    app.mStatusMenu = menu;
+
+    QString programName = modLivery::lvProgName;
+    if (modLivery::lvCustID == 6 && !modLanguages::lvCaptionLocal.isEmpty())
+        programName = modLanguages::lvCaptionLocal;
+    // The quit item's caption comes from the language files alone; where they
+    // lack it, the File menu's own quit text keeps the item from being blank.
+    QString quitTitle = caption("FRMMAIN_FILEQUIT");
+    if (quitTitle.isEmpty())
+        if (QAction* quit = FileQuit())
+            quitTitle = quit->iconText();
+
+    struct Row {
+        qint32 tag;
+        QString title;
+    };
+    const QList<Row> rows = {
+        {1, caption("MSG_EMVAR01") + QStringLiteral(" - ") + txtIntIP->text()},
+        {2, caption("MSG_EMVAR02") + QStringLiteral(" - ") + txtExtIP->text()},
+        {0, QString()},
+        {3, programName},
+        {0, QString()},
+        {4, quitTitle},
+    };
+    for (const Row& row : rows) {
+        auto* item = new MyStatusMenuItem(menu);
+        if (row.tag == 0) {
+            item->CreateSeparator();
+        } else {
+            item->CreateMenuItem(row.title, QString());
+            item->setEnabled(true);
+            item->setTag(row.tag);
+        }
+        app.statusMenuItems.append(item);
+        menu->addItem(item);
+    }
+
+    if (app.mStatusItem) {
+        app.mStatusItem->setMenu(menu);
+        app.mStatusItem->setEnabled(true);
+    }
+    if (old)
+        old->deleteLater();
+}
+
+// ---------------------------------------------------------------------------
+// The toolbar goes to its dispatcher; the notifications, their check boxes and
+// sockets and the banner have no work of their own here yet.
+
+void frmMain::execEmail(const QString& /*address*/, const QString& /*type*/) {}
+void frmMain::execWebsite(const QString& /*address*/, const QString& /*type*/) {}
+void frmMain::execProgram(const QString& /*address*/, const QString& /*type*/) {}
+
+void frmMain::timBanner_Action(QTimer* /*timer*/) {}
+bool frmMain::imgBanner_MouseDown(platform::ImageWell* /*well*/, qint32 /*x*/, qint32 /*y*/)
+{
+    return false;
+}
+void frmMain::tbMain_Action(Toolbar1* /*toolbar*/, QAction* item)
+{
+    modMainForm::handleTbMainClickGlobal(item->objectName());
+}
+void frmMain::cmdConfigEmail_Action(QPushButton* /*button*/) {}
+void frmMain::chkEmail_Action(QCheckBox* /*box*/) {}
+void frmMain::chkWebsite_Action(QCheckBox* /*box*/) {}
+void frmMain::cmdConfigWebsite_Action(QPushButton* /*button*/) {}
+void frmMain::chkProgram_Action(QCheckBox* /*box*/) {}
+void frmMain::cmdConfigProgram_Action(QPushButton* /*button*/) {}
+void frmMain::cmdConfigEmail1_Action(QPushButton* /*button*/) {}
+void frmMain::chkEmail1_Action(QCheckBox* /*box*/) {}
+void frmMain::chkWebsite1_Action(QCheckBox* /*box*/) {}
+void frmMain::cmdConfigWebsite1_Action(QPushButton* /*button*/) {}
+void frmMain::chkProgram1_Action(QCheckBox* /*box*/) {}
+void frmMain::cmdConfigProgram1_Action(QPushButton* /*button*/) {}
+void frmMain::SSLSocket1_Connected(QSslSocket* /*socket*/) {}
+void frmMain::SSLSocket1_DataAvailable(QSslSocket* /*socket*/) {}
+void frmMain::SSLSocket1_Error(QSslSocket* /*socket*/) {}
+bool frmMain::SSLSocket1_SendProgress(QSslSocket* /*socket*/, qint32 /*bytesSent*/, qint32 /*bytesLeft*/)
+{
+    return false;
+}
+void frmMain::SSLSocket1_SendComplete(QSslSocket* /*socket*/, bool /*userAborted*/) {}
+void frmMain::TCPSocket1_Connected(QTcpSocket* /*socket*/) {}
+void frmMain::TCPSocket1_DataAvailable(QTcpSocket* /*socket*/) {}
+void frmMain::TCPSocket1_Error(QTcpSocket* /*socket*/) {}
+void frmMain::TCPSocket1_SendComplete(QTcpSocket* /*socket*/, bool /*userAborted*/) {}
+void frmMain::timSMTP_Action(QTimer* /*timer*/) {}

@@ -1,36 +1,212 @@
 #pragma once
-// The main window.
+// The main window: both addresses on view, the refresh interval and its countdown,
+// the change log, the notification switches and the start-hidden option.
+#include "BuildConfig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
-#include <QTreeWidget>
+#include <QPushButton>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
+
+class Toolbar1;
+namespace platform {
+class Canvas;
+class ImageWell;
+class ListBox;
+class TabPanel;
+} // namespace platform
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // The single main window, created (and opened) on first use.
+    // The single main window, created and opened on first use. While it opens it
+    // already answers here.
     static frmMain* get();
     // The window, or nullptr when it has not been created.
     static frmMain* existing();
 
+    // The page that reports the external address. Tests point it at a loopback server.
+    static inline QString lookupAddress = QStringLiteral("http://") + QString::fromUtf8(BuildConfig::lookupHost)
+                                        + QStringLiteral("/extras/GetExternalIP.asp");
+
+    // The change log's file in the program's folder (empty when there is no folder).
+    static QString logFilePath();
+    // The current date and time as the change log writes it: one fixed form that
+    // holds neither "|" nor a line ending.
+    static QString nowText();
+
+    // Seconds counted since the count was last zeroed.
+    qint32 iTimRefresh = 0;
+    // The refresh interval in seconds.
+    qint32 iRefresh = 0;
+    // Minimised and maximised, kept with the window's geometry.
+    bool bMin = false;
+    bool bMax = false;
+
+    // Controls, in creation order.
     QLabel* txtStatus = nullptr;
+    QTimer* timBanner = nullptr;
+    platform::ImageWell* imgBanner = nullptr;
+    Toolbar1* tbMain = nullptr;
+    platform::Canvas* Frame1 = nullptr;
+    platform::TabPanel* TabPanel1 = nullptr;
+    QLabel* lblIntIP = nullptr;
     QLineEdit* txtIntIP = nullptr;
     QLineEdit* txtExtIP = nullptr;
-    QTreeWidget* lstIPs = nullptr;
+    QLabel* lblExtIP = nullptr;
+    QPushButton* cmdRefreshInt1 = nullptr;
+    QLabel* lblExtIP2 = nullptr;
+    QComboBox* cmbInterval = nullptr;
+    QLabel* StaticText1 = nullptr;
+    platform::ListBox* lstIPs = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QPushButton* cmdConfigEmail = nullptr;
+    QCheckBox* chkEmail = nullptr;
+    QCheckBox* chkWebsite = nullptr;
+    QPushButton* cmdConfigWebsite = nullptr;
+    QCheckBox* chkProgram = nullptr;
+    QPushButton* cmdConfigProgram = nullptr;
+    QCheckBox* chkStartMin = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QPushButton* cmdConfigEmail1 = nullptr;
+    QCheckBox* chkEmail1 = nullptr;
+    QCheckBox* chkWebsite1 = nullptr;
+    QPushButton* cmdConfigWebsite1 = nullptr;
+    QCheckBox* chkProgram1 = nullptr;
+    QPushButton* cmdConfigProgram1 = nullptr;
+    QPushButton* cmdRefreshInt = nullptr;
+    QTimer* timRefresh = nullptr;
+    QSslSocket* SSLSocket1 = nullptr;
+    QTcpSocket* TCPSocket1 = nullptr;
+    QTimer* timMin = nullptr;
+    QTimer* timSMTP = nullptr;
 
-    // Seconds counted since the last periodic refresh.
-    qint32 iTimRefresh = 0;
+    // Control events.
+    void timBanner_Action(QTimer* timer);
+    bool imgBanner_MouseDown(platform::ImageWell* well, qint32 x, qint32 y);
+    void tbMain_Action(Toolbar1* toolbar, QAction* item);
+    void cmdRefreshInt1_Action(QPushButton* button);
+    void cmbInterval_Change(QComboBox* box);
+    void cmbInterval_KeyUp(QComboBox* box, const QString& key);
+    bool lstIPs_CellClick(platform::ListBox* list, qint32 row, qint32 column, qint32 x, qint32 y);
+    void cmdConfigEmail_Action(QPushButton* button);
+    void chkEmail_Action(QCheckBox* box);
+    void chkWebsite_Action(QCheckBox* box);
+    void cmdConfigWebsite_Action(QPushButton* button);
+    void chkProgram_Action(QCheckBox* box);
+    void cmdConfigProgram_Action(QPushButton* button);
+    void chkStartMin_Action(QCheckBox* box);
+    void PushButton1_Action(QPushButton* button);
+    void cmdConfigEmail1_Action(QPushButton* button);
+    void chkEmail1_Action(QCheckBox* box);
+    void chkWebsite1_Action(QCheckBox* box);
+    void cmdConfigWebsite1_Action(QPushButton* button);
+    void chkProgram1_Action(QCheckBox* box);
+    void cmdConfigProgram1_Action(QPushButton* button);
+    void cmdRefreshInt_Action(QPushButton* button);
+    void timRefresh_Action(QTimer* timer);
+    void SSLSocket1_Connected(QSslSocket* socket);
+    void SSLSocket1_DataAvailable(QSslSocket* socket);
+    void SSLSocket1_Error(QSslSocket* socket);
+    bool SSLSocket1_SendProgress(QSslSocket* socket, qint32 bytesSent, qint32 bytesLeft);
+    void SSLSocket1_SendComplete(QSslSocket* socket, bool userAborted);
+    void TCPSocket1_Connected(QTcpSocket* socket);
+    void TCPSocket1_DataAvailable(QTcpSocket* socket);
+    void TCPSocket1_Error(QTcpSocket* socket);
+    void TCPSocket1_SendComplete(QTcpSocket* socket, bool userAborted);
+    void timMin_Action(QTimer* timer);
+    void timSMTP_Action(QTimer* timer);
 
-    void getExternalIP();
+    // The items of the window's menu bar, by name.
+    QAction* mnuHelp() const;
+    QAction* mnuViewHelp() const;
+    QAction* mnuAbout() const;
+    QAction* mnuAboutThis() const;
+    QAction* mnuLanguages() const;
+    QAction* mnuChangeLanguages() const;
+    QAction* EditMenu() const;
+    QAction* EditSelectAll() const;
+    QAction* UntitledMenu0() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* UntitledMenu1() const;
+    QAction* EditUndo() const;
+    QAction* FileMenu() const;
+    QAction* FileQuit() const;
+    QAction* UntitledSeparator() const;
+    QAction* mnuProxy() const;
+
+    // Registers the handlers of the menu commands the window answers itself.
+    void AddMenuHandlers(QWidget* window);
+
+    // Window events.
+    void Event_Open();
+    void Event_Close();
+    void Event_Minimize();
+    void Event_Restore();
+    void Event_Maximize();
+
+    // Menu commands; each tells the menu it was handled.
+    bool _mnuAboutThis_Action();
+    bool _mnuViewHelp_Action();
+    bool _mnuProxy_Action();
+    bool _mnuChangeLanguages_Action();
+
+    // Looks up the internal value (the interfaces' addresses) and compares it.
     void getInternalIP();
+    // Looks up the external value at the lookup page and compares it; a reply that
+    // does not carry an address shows the error caption and compares nothing.
+    void getExternalIP();
+    // Compares the address with the newest log row of its type and records,
+    // shows and announces a first sighting or a change.
+    void checkUpdates(const QString& address, const QString& type);
+    // The notifications an address change sets off.
+    void execEmail(const QString& address, const QString& type);
+    void execWebsite(const QString& address, const QString& type);
+    void execProgram(const QString& address, const QString& type);
     void initListcolumns();
+    // Puts one line for the change in front of the change log file, replacing the
+    // file whole. False when the line could not be written; a file that exists but
+    // cannot be read is left as it is.
+    bool saveIPData(const QString& address, const QString& type, const QString& date = QString());
+    // Appends the change log file's rows to the list.
+    bool loadIPData();
+    // Deletes the change log file. False when it exists and could not be deleted.
+    bool killIPData();
+    // Builds the status-bar menu afresh from the address fields.
+    void updateStatusMenu();
+    // Applies the interval box's text as the refresh interval and stores it.
+    void doChange();
+
+    // Sizes the window so its content area has its designed size, whatever room
+    // the menu bar and the toolbar above it take.
+    void fitToContentArea();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmMain();
-    void Event_Open();
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void bindEvents();
+    QAction* menuItemNamed(const QString& name) const;
+    void setStatus(const QString& captionKey);
+
+    QWidget* m_area = nullptr;
     static QPointer<frmMain> s_instance;
 };

@@ -8,8 +8,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -27,9 +30,28 @@ PictureButton::PictureButton(QWidget* parent) : QToolButton(parent)
     setAutoRaise(true);
 }
 
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
+
 ImageWell::ImageWell(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ImageWell::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(at.x(), at.y());
+    QLabel::mousePressEvent(event);
+}
+
+TabPanel::TabPanel(QWidget* parent) : QTabWidget(parent) {}
+
+QRect TabPanel::pageRect() const
+{
+    // The same rectangle the panel gives its pages when it lays them out.
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QString>
+#include <QTabWidget>
 #include <QToolButton>
 
 class QAction;
@@ -46,12 +47,37 @@ public:
     explicit PictureButton(QWidget* parent = nullptr);
 };
 
+// A plain container that other controls sit on.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+};
+
 // A picture well: shows a picture and carries no text of its own, so translation
-// and the language-file writer pass it over. Other controls may lie on it.
+// and the language-file writer pass it over. Other controls may lie on it. It
+// reports mouse presses.
 class ImageWell : public QLabel {
     Q_OBJECT
 public:
     explicit ImageWell(QWidget* parent = nullptr);
+
+signals:
+    // A press of a mouse button at (x, y) in the well's own coordinates.
+    void mouseDown(int x, int y);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// Pages behind tabs. Its pages are laid out only when it is shown; pageRect tells
+// where they go at its current size already.
+class TabPanel : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TabPanel(QWidget* parent = nullptr);
+    // The place of the pages in the panel's own coordinates.
+    QRect pageRect() const;
 };
 
 // Adds the control to the end of the window's list, sets its object name and

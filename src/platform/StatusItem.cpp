@@ -27,7 +27,33 @@ PlugImage::PlugImage(const QPixmap& pic, const QPixmap& mask) : picture(pictureW
 
 PlugMenuItem::PlugMenuItem(const QString& text, QObject* parent) : QAction(text, parent) {}
 
+void PlugMenuItem::CreateMenuItem(const QString& title, const QString& keyEquivalent)
+{
+    setSeparator(false);
+    m_title = title;
+    // The title is shown as it stands: "&" marks no mnemonic here.
+    QString shown = title;
+    setText(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+    setShortcut(QKeySequence(keyEquivalent));
+}
+
+void PlugMenuItem::CreateSeparator()
+{
+    setSeparator(true);
+}
+
 PlugMenu::PlugMenu(QWidget* parent) : QMenu(parent) {}
+
+void PlugMenu::Constructor(const QString& title)
+{
+    setTitle(title);
+}
+
+void PlugMenu::addItem(PlugMenuItem* item)
+{
+    if (item)
+        addAction(item);
+}
 
 PlugStatusItem::PlugStatusItem(QObject* parent) : QObject(parent) {}
 

@@ -30,12 +30,32 @@ class PlugMenuItem : public QAction {
     Q_OBJECT
 public:
     explicit PlugMenuItem(const QString& text = QString(), QObject* parent = nullptr);
+
+    // Makes the object an ordinary item with that title (shown as it stands) and,
+    // when the key text is not empty, that shortcut.
+    void CreateMenuItem(const QString& title, const QString& keyEquivalent);
+    // Makes the object a separator line.
+    void CreateSeparator();
+    // The title as given to CreateMenuItem.
+    QString title() const { return m_title; }
+
+    // A number kept with the item, telling its action.
+    qint32 tag() const { return m_tag; }
+    void setTag(qint32 tag) { m_tag = tag; }
+
+private:
+    QString m_title;
+    qint32 m_tag = 0;
 };
 
 class PlugMenu : public QMenu {
     Q_OBJECT
 public:
     explicit PlugMenu(QWidget* parent = nullptr);
+    // Gives the menu its title (empty: none).
+    void Constructor(const QString& title);
+    // Appends the item below the items already there.
+    void addItem(PlugMenuItem* item);
 };
 
 class PlugStatusItem : public QObject {
@@ -64,6 +84,9 @@ public:
     QMenu* Menu() const { return m_menu.data(); }
     void setMenu(QMenu* menu);
 
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+
     // Whether a real tray icon shows the item.
     bool isShownInTray() const { return m_tray != nullptr; }
 
@@ -78,6 +101,7 @@ private:
     bool m_highlight = false;
     PlugImage m_image;
     int m_actionMask = 0;
+    bool m_enabled = true;
     QPointer<QMenu> m_menu;
     QSystemTrayIcon* m_tray = nullptr;
 };

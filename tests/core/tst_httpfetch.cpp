@@ -8,6 +8,7 @@
 #include "core/modPalisade.h"
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
+#include "platform/HttpGet.h"
 #include "settings_windows/frmProxy.h"
 
 #include <QBuffer>
@@ -250,6 +251,13 @@ private slots:
         QCOMPARE(getURLSource(address, log.get(), 0, 1), QStringLiteral("Connection Error"));
         QCOMPARE(log->toPlainText(), directLog(1, "Connection Error"));
         QVERIFY(getPictureSource(address, nullptr, 0, 1).isNull());
+    }
+
+    // A body beyond what any page of the program needs fails instead of filling memory.
+    void oversizedBodyFails()
+    {
+        server->route("/huge", HttpReply::ok(QByteArray(platform::kHttpGetMaxBody + 1, 'x')));
+        QCOMPARE(getURLSource(server->url("/huge"), nullptr, 0, 30), QStringLiteral("Connection Error"));
     }
 
     // While the fetch waits, no other handler of the program runs: a timer due at

@@ -311,11 +311,11 @@ private slots:
         frmMain* w = frmMain::get();
         w->show();
         w->move(60, 70);
-        w->resize(640, 480);
+        w->resize(820, 600);
         QVERIFY(env->quits.isEmpty());
         w->close();
         QCOMPARE(env->quits, QList<int>({0}));
-        QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2width", ""), QStringLiteral("640"));
+        QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2width", ""), QStringLiteral("820"));
         QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2top", ""), QStringLiteral("70"));
         QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2max", ""), QStringLiteral("False"));
     }

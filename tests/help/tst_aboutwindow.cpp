@@ -118,8 +118,8 @@ private slots:
         QTest::addColumn<QString>("opened");
         QTest::newRow("English: the address as it is") << "<brand>" << "en" << "<brand>";
         QTest::newRow("German on this brand's site: nothing appended") << "<brand>" << "de" << "<brand>";
-        QTest::newRow("German on the maker's site: translator fragment")
-            << "http://selvara.example/home" << "de" << "http://selvara.example/home#googtrans/en/de";
+        QTest::newRow("German on a translating site: translator fragment")
+            << "http://www.ostrell.net/home" << "de" << "http://www.ostrell.net/home#googtrans/en/de";
     }
     void pressOnTheWebsiteOpensIt()
     {

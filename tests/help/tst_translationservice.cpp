@@ -216,10 +216,10 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("website");
         QTest::addColumn<QString>("fragment");
-        QTest::newRow("maker's site, German") << "de" << "http://www.Selvara.example/" << "#googtrans/en/de";
-        QTest::newRow("other maker's site") << "fr" << "http://whitelabelhub.example/x" << "#googtrans/en/fr";
-        QTest::newRow("maker's site, English") << "en" << "http://www.selvara.example/" << "";
-        QTest::newRow("maker's site, no code") << "" << "http://www.selvara.example/" << "";
+        QTest::newRow("translating site, German") << "de" << "http://www.Ostrell.NET/" << "#googtrans/en/de";
+        QTest::newRow("other translating site") << "fr" << "http://korvane.net/x" << "#googtrans/en/fr";
+        QTest::newRow("translating site, English") << "en" << "http://www.ostrell.net/" << "";
+        QTest::newRow("translating site, no code") << "" << "http://www.ostrell.net/" << "";
         QTest::newRow("this brand's site") << "de" << "<brand>" << "";
     }
     void translatorFragment()

@@ -3,9 +3,11 @@
 #include "core/modDoLivery.h"
 #include "core/modPalisade.h"
 #include "localization/modLanguages.h"
+#include "monitor/frmMain.h"
 #include "platform/Browser.h"
 #include "platform/DebugLog.h"
 #include "platform/Launcher.h"
+#include "platform/Network.h"
 #include "platform/Quit.h"
 #include "platform/Resources.h"
 #include "platform/StatusItem.h"
@@ -42,6 +44,9 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
     // No test may reach the translation service's host: unless a test gives its own
     // server, its requests meet a closed port on loopback and fail at once.
     modLanguages::translationService = refusedAddress(QString());
+    // No test may reach the brand's lookup host: unless a test gives its own server,
+    // the external lookup meets a closed port on loopback and fails at once.
+    frmMain::lookupAddress = refusedAddress(QStringLiteral("/extras/GetExternalIP.asp"));
 }
 
 TestEnv::~TestEnv()
@@ -51,6 +56,7 @@ TestEnv::~TestEnv()
     platform::setDebugLogSink({});
     platform::setBrowserOpener({});
     platform::setFileOpener({});
+    platform::setInterfaceAddressesOverride(std::nullopt);
 }
 
 QString TestEnv::refusedAddress(const QString& path)

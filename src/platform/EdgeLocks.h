@@ -1,0 +1,38 @@
+#pragma once
+// Edge locks. A control placed here keeps its distance to each locked edge of its
+// container when the container is resized: locked left and right, it stretches;
+// locked right only, it moves with the right edge; unlocked, it keeps its place
+// from the top left corner. The same holds down the page. Places are given in the
+// coordinates of the window's content area, whichever container holds the control,
+// so a window is described as it is seen.
+#include <QFlags>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+enum class Lock { None = 0, Left = 1, Top = 2, Right = 4, Bottom = 8 };
+Q_DECLARE_FLAGS(Locks, Lock)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Locks)
+
+// Marks the widget as a window's content area: the origin of every place given for
+// the controls inside it.
+void setContentArea(QWidget* area);
+
+// Puts the control (already a child of its container) at the place and locks the
+// given edges. Containers are placed before the controls they hold.
+void placeControl(QWidget* control, const QRect& place, Locks locks);
+
+// Where a placed control is now, in content-area coordinates (also while its
+// window is hidden and not yet laid out).
+QRect controlPlace(const QWidget* control);
+// Moves or resizes a placed control; its locked edges keep the new distances.
+void setControlPlace(QWidget* control, const QRect& place);
+
+Locks controlLocks(const QWidget* control);
+// Locks other edges, leaving the control where it is.
+void setControlLocks(QWidget* control, Locks locks);
+
+} // namespace platform

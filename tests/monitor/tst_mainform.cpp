@@ -1,0 +1,449 @@
+// What dresses the main window and what its buttons and menus do: the icon table,
+// the brand's build-up, the toolbar and the menu commands.
+#include "MainWindowFixture.h"
+#include "TestEnv.h"
+
+#include "core/modLivery.h"
+#include "core/modPalisade.h"
+#include "localization/modLanguages.h"
+#include "monitor/modMainForm.h"
+#include "monitor/Toolbar1.h"
+#include "monitor/frmMain.h"
+#include "monitor/modIcons.h"
+#include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
+#include "platform/EditCommands.h"
+#include "platform/ListBox.h"
+
+#include "help/frmAbout.h"
+#include "help/frmHelp.h"
+#include "help/frmLangs.h"
+#include "notify/frmEmailSetup.h"
+#include "settings_windows/frmProxy.h"
+#include "settings_windows/frmProgramSetup.h"
+#include "settings_windows/frmWebsiteSetup.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QPixmap solid(const QColor& colour)
+{
+    QPixmap p(32, 32);
+    p.fill(colour);
+    return p;
+}
+
+// The colour in the middle of an icon (invalid for no icon).
+QColor colourOf(const QIcon& icon)
+{
+    if (icon.isNull())
+        return {};
+    return icon.pixmap(QSize(32, 32)).toImage().pixelColor(16, 16);
+}
+
+clsIcons entry(const QString& name, const QColor& colour)
+{
+    clsIcons e;
+    e.Name = name;
+    e.Image = solid(colour);
+    return e;
+}
+
+// The toolbar's buttons as "name=caption".
+QStringList toolbarButtons(const frmMain* w)
+{
+    QStringList out;
+    for (QAction* a : platform::toolButtons(w->tbMain))
+        out.append(a->objectName() + '=' + a->text());
+    return out;
+}
+
+QAction* toolButton(const frmMain* w, const QString& name)
+{
+    for (QAction* a : platform::toolButtons(w->tbMain))
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+// Clicks the toolbar button as a user does (through the overflow menu's action
+// when the toolbar has no room to show it).
+void clickTool(const frmMain* w, const QString& name)
+{
+    QAction* action = toolButton(w, name);
+    QVERIFY2(action, qPrintable(name));
+    auto* button = qobject_cast<QToolButton*>(w->tbMain->widgetForAction(action));
+    if (button && button->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        action->trigger();
+}
+
+template <class W>
+int shownWindows()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<W*>(w) && w->isVisible())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class tst_mainform : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        TestEnv::setUpCore();
+    }
+
+    void cleanup()
+    {
+        discardMainWindow();
+        modLanguages::strLangShort = QStringLiteral("en");
+        env.reset();
+    }
+
+    // ---- icon table ----------------------------------------------------------
+
+    void iconLookupFoldsCaseAndLastEntryWins_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");  // invalid: no picture
+        QTest::newRow("as stored") << "FRMMAIN_TIWEB" << QColor(Qt::green);
+        QTest::newRow("lower case") << "frmmain_tiweb" << QColor(Qt::green);
+        QTest::newRow("mixed case") << "FrmMain_tiWeb" << QColor(Qt::green);
+        QTest::newRow("trailing blank") << "FRMMAIN_TIWEB " << QColor();
+        QTest::newRow("control name alone") << "tiWeb" << QColor();
+        QTest::newRow("two of a name") << "FRMMAIN_DUP" << QColor(Qt::blue);
+        QTest::newRow("empty name") << "" << QColor();
+    }
+
+    void iconLookupFoldsCaseAndLastEntryWins()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        modIcons::aIconArray = {entry("FRMMAIN_TIREFRESH", Qt::red), entry("FRMMAIN_TIWEB", Qt::green),
+                                entry("frmmain_dup", Qt::yellow), entry("FRMMAIN_Dup", Qt::blue)};
+        const QPixmap found = modIcons::getIcon(name);
+        QCOMPARE(found.isNull() ? QColor() : found.toImage().pixelColor(16, 16), colour);
+    }
+
+    void windowIconsComeFromTheTable()
+    {
+        frmMain* w = openMainWindow();
+        const QColor proxyBefore = colourOf(w->mnuProxy()->icon());
+        const QColor quitBefore = colourOf(w->FileQuit()->icon());
+
+        // An empty table changes nothing.
+        const QColor refreshBefore = colourOf(w->tbMain->tiRefresh->icon());
+        modIcons::aIconArray.clear();
+        modIcons::changeFormIcons(w, "FRMMAIN");
+        QCOMPARE(colourOf(w->tbMain->tiRefresh->icon()), refreshBefore);
+
+        modIcons::aIconArray = {entry("FRMMAIN_TIREFRESH", Qt::red), entry("FRMMAIN_mnuProxy", Qt::green),
+                                entry("FRMMAIN_EDITMENU", Qt::blue), entry("OTHER_TIEMAIL", Qt::cyan)};
+        modIcons::changeFormIcons(w, "FRMMAIN");
+        QCOMPARE(colourOf(w->tbMain->tiRefresh->icon()), QColor(Qt::red));
+        QCOMPARE(colourOf(w->mnuProxy()->icon()), QColor(Qt::green));
+        QCOMPARE(colourOf(w->EditMenu()->icon()), QColor(Qt::blue));
+        QVERIFY(colourOf(w->tbMain->tiEmail->icon()) != QColor(Qt::cyan));
+        QCOMPARE(colourOf(w->FileQuit()->icon()), quitBefore);
+        QVERIFY(proxyBefore != QColor(Qt::green));
+
+        // Bevel buttons of any window take theirs the same way.
+        QWidget other;
+        auto* bevel = platform::addControl(&other, new platform::BevelButton(&other), "cmdGo");
+        modIcons::aIconArray.append(entry("FRMOTHER_CMDGO", Qt::magenta));
+        modIcons::changeFormIcons(&other, "FRMOTHER");
+        QCOMPARE(colourOf(bevel->icon()), QColor(Qt::magenta));
+    }
+
+    // ---- build-up ----------------------------------------------------------
+
+    void titleFollowsTheBrand_data()
+    {
+        QTest::addColumn<QString>("programTitle");
+        QTest::addColumn<int>("custId");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("this build") << "Korvane" << 8129 << "Lokal" << "Korvane";
+        QTest::newRow("no title: program name") << "" << 6 << "Lokal" << "Korvane";
+        QTest::newRow("localised brand") << "Korvane" << 6 << " Lokal " << " Lokal ";
+        QTest::newRow("localised brand, blank local name") << "Korvane" << 6 << "   " << "Korvane";
+        QTest::newRow("other title") << "Korvane Pro" << 8129 << "" << "Korvane Pro";
+    }
+
+    void titleFollowsTheBrand()
+    {
+        QFETCH(QString, programTitle);
+        QFETCH(int, custId);
+        QFETCH(QString, local);
+        QFETCH(QString, title);
+        frmMain* w = openMainWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Korvane"));
+        modLivery::lvProgramTitle = programTitle;
+        modLivery::lvCustID = custId;
+        modLanguages::lvCaptionLocal = local;
+        modMainForm::initMainForm();
+        QCOMPARE(w->windowTitle(), title);
+    }
+
+    void websiteButtonsFollowTheBrandLists_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("websites");
+        QTest::addColumn<QString>("urls");
+        QTest::addColumn<QStringList>("buttons");  // after the four built-in ones
+        QTest::addColumn<QString>("websitesAfter");
+        QTest::addColumn<QStringList>("urlsSplit");
+        QTest::newRow("this build") << "Korvane Website" << "Selvara" << "http://a.test/"
+                                    << QStringList{"tbWebsite=Korvane Website", "tbWebsite0=Selvara"} << "Selvara,"
+                                    << QStringList{"http://a.test/", ""};
+        QTest::newRow("blank after the comma") << "Site" << "A, B" << "u1,u2"
+                                               << QStringList{"tbWebsite=Site", "tbWebsite0=A", "tbWebsite1=B"}
+                                               << "A, B," << QStringList{"u1", "u2", ""};
+        QTest::newRow("ends with a comma already") << "Site" << "A,B," << "u1,u2,"
+                                                   << QStringList{"tbWebsite=Site", "tbWebsite0=A", "tbWebsite1=B"}
+                                                   << "A,B," << QStringList{"u1", "u2", ""};
+        QTest::newRow("two commas at the end") << "Site" << "A,," << "u1,,"
+                                               << QStringList{"tbWebsite=Site", "tbWebsite0=A", "tbWebsite1="}
+                                               << "A,," << QStringList{"u1", "", ""};
+        QTest::newRow("no addresses") << "Site" << "A" << "" << QStringList{"tbWebsite=Site"} << "A"
+                                      << QStringList();
+        QTest::newRow("no website caption") << "" << "A,B" << "u1,u2" << QStringList{"tbWebsite0=A", "tbWebsite1=B"}
+                                            << "A,B," << QStringList{"u1", "u2", ""};
+        QTest::newRow("seven captions") << "Site" << "1,2,3,4,5,6,7" << "u"
+                                        << QStringList{"tbWebsite=Site", "tbWebsite0=1", "tbWebsite1=2",
+                                                       "tbWebsite2=3", "tbWebsite3=4", "tbWebsite4=5",
+                                                       "tbWebsite5=6", "tbWebsite6=7"}
+                                        << "1,2,3,4,5,6,7," << QStringList{"u", ""};
+    }
+
+    void websiteButtonsFollowTheBrandLists()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, websites);
+        QFETCH(QString, urls);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, websitesAfter);
+        QFETCH(QStringList, urlsSplit);
+        modLivery::lvWebsiteCaption = caption;
+        modLivery::lvSecondaryWebsites = websites;
+        modLivery::lvSecondaryURLs = urls;
+        modLivery::lvAWebCaptions.clear();
+        modLivery::lvAWebUrls.clear();
+        // Pictures told apart by colour: the website button's, and entry 5's for tbWebsite0.
+        modIcons::aIconArray = {entry("FRMMAIN_TIREFRESH", Qt::red), entry("FRMMAIN_TBWEBSITE", Qt::green),
+                                entry("FRMMAIN_TBWEBSITE0", Qt::blue)};
+        frmMain* w = openMainWindow();
+
+        QCOMPARE(toolbarButtons(w), QStringList({"tiRefresh=Refresh", "tiEmail=Email Notification",
+                                                 "tiWeb=Website Notification", "tiProgram=Program Notification"})
+                                        + buttons);
+        QCOMPARE(modLivery::lvSecondaryWebsites, websitesAfter);
+        QCOMPARE(modLivery::lvAWebUrls, urlsSplit);
+        QCOMPARE(colourOf(w->tbMain->tiRefresh->icon()), QColor(Qt::red));
+        if (QAction* first = toolButton(w, "tbWebsite0"))
+            QCOMPARE(colourOf(first->icon()), QColor(Qt::blue));
+        // Further buttons carry the website button's picture, also when that button went.
+        if (QAction* second = toolButton(w, "tbWebsite1"))
+            QCOMPARE(colourOf(second->icon()), QColor(Qt::green));
+    }
+
+    void statusLineAndBannerAtOpen_data()
+    {
+        QTest::addColumn<bool>("bannerFull");
+        QTest::newRow("banners wanted") << true;
+        QTest::newRow("no banners") << false;
+    }
+
+    void statusLineAndBannerAtOpen()
+    {
+        QFETCH(bool, bannerFull);
+        modLivery::lvBannerFull = bannerFull;
+        modLivery::lvBanner = true;
+        frmMain* w = openMainWindow();
+        QCOMPARE(platform::controlPlace(w->txtStatus), QRect(2, 492, 771, 18));
+        QCOMPARE(platform::controlPlace(w->Frame1), QRect(20, 0, 735, 490));
+        QCOMPARE(modLivery::lvBanner, bannerFull);
+        QVERIFY(!w->imgBanner->isVisible());
+        QVERIFY(!w->timBanner->isActive());
+    }
+
+    void savedGeometryIsRestored()
+    {
+        for (const auto& [field, value] : QList<QPair<QString, QString>>{
+                 {"top", "40"}, {"left", "30"}, {"width", "900"}, {"height", "640"}})
+            modPalisade::savePrefsData("KorvaneFRMMAIN2" + field, value);
+        frmMain* w = openMainWindow();
+        QCOMPARE(w->size(), QSize(900, 640));
+        QCOMPARE(w->pos(), QPoint(30, 40));
+    }
+
+    // ---- toolbar -----------------------------------------------------------
+
+    void websiteButtonsOpenTheirAddresses_data()
+    {
+        QTest::addColumn<QString>("websiteUrl");
+        QTest::addColumn<QString>("captions");
+        QTest::addColumn<QString>("urls");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QStringList>("opened");
+        const QString site = "http://www.example.test/welcome/";
+        const QString two = "http://a.test/,http://b.test/";
+        QTest::newRow("brand site") << site << "A,B" << two << "en" << "tbWebsite" << QStringList{site};
+        QTest::newRow("brand site without address") << "" << "A,B" << two << "en" << "tbWebsite" << QStringList();
+        QTest::newRow("first secondary") << site << "A,B" << two << "en" << "tbWebsite0"
+                                         << QStringList{"http://a.test/"};
+        QTest::newRow("second secondary") << site << "A,B" << two << "en" << "tbWebsite1"
+                                          << QStringList{"http://b.test/"};
+        QTest::newRow("seventh secondary") << site << "1,2,3,4,5,6,7" << "http://1.test/,http://2.test/,"
+                                                                           "http://3.test/,http://4.test/,http://5.test/,http://6.test/,http://7.test/"
+                                           << "en" << "tbWebsite6" << QStringList();
+        QTest::newRow("caption without address") << site << "A,B,C" << "http://a.test/" << "en" << "tbWebsite2"
+                                                 << QStringList();
+        QTest::newRow("empty address") << site << "A,B" << "http://a.test/" << "en" << "tbWebsite1"
+                                       << QStringList();
+        QTest::newRow("not a web address") << "file:///etc/passwd" << "A" << "u" << "en" << "tbWebsite"
+                                           << QStringList();
+        QTest::newRow("translating site") << "http://www.ostrell.net/" << "A" << "http://a.test/" << "de"
+                                          << "tbWebsite" << QStringList{"http://www.ostrell.net/#googtrans/en/de"};
+        QTest::newRow("secondary of a translating site") << "http://www.ostrell.net/" << "A" << "http://a.test/"
+                                                         << "de" << "tbWebsite0"
+                                                         << QStringList{"http://a.test/#googtrans/en/de"};
+        QTest::newRow("other site, other language") << site << "A" << "http://a.test/" << "de" << "tbWebsite"
+                                                    << QStringList{site};
+    }
+
+    void websiteButtonsOpenTheirAddresses()
+    {
+        QFETCH(QString, websiteUrl);
+        QFETCH(QString, captions);
+        QFETCH(QString, urls);
+        QFETCH(QString, language);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, opened);
+        modLivery::lvWebsiteURL = websiteUrl;
+        modLivery::lvSecondaryWebsites = captions;
+        modLivery::lvSecondaryURLs = urls;
+        modLanguages::strLangShort = language;
+        frmMain* w = openMainWindow();
+        env->debugLines.clear();
+        clickTool(w, clicked);
+        QCOMPARE(env->browsed, opened);
+        // Website buttons never reach the program's own commands.
+        QVERIFY(env->debugLines.isEmpty());
+    }
+
+    void programButtonsRunTheirCommands()
+    {
+        frmMain* w = openMainWindow();
+        w->iTimRefresh = 57;
+        env->debugLines.clear();
+        clickTool(w, "tiRefresh");
+        QCOMPARE(env->debugLines, QStringList({"main window: external lookup", "main window: internal lookup"}));
+        QCOMPARE(w->iTimRefresh, 0);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+
+        for (int round = 0; round < 2; ++round)
+            for (const char* name : {"tiEmail", "tiWeb", "tiProgram"})
+                clickTool(w, name);
+        QCOMPARE(shownWindows<frmEmailSetup>(), 1);
+        QCOMPARE(shownWindows<frmWebsiteSetup>(), 1);
+        QCOMPARE(shownWindows<frmProgramSetup>(), 1);
+        QVERIFY(env->browsed.isEmpty());
+    }
+
+    // ---- menus -------------------------------------------------------------
+
+    void menuItemsOpenOneWindowEach()
+    {
+        frmMain* w = openMainWindow();
+        for (int round = 0; round < 2; ++round)
+            for (QAction* item : {w->mnuAboutThis(), w->mnuViewHelp(), w->mnuProxy(), w->mnuChangeLanguages()})
+                item->trigger();
+        QCOMPARE(shownWindows<frmAbout>(), 1);
+        QCOMPARE(shownWindows<frmHelp>(), 1);
+        QCOMPARE(shownWindows<frmProxy>(), 1);
+        QCOMPARE(shownWindows<frmLangs>(), 1);
+        QCOMPARE(modLanguages::frmCalling.data(), static_cast<QWidget*>(w));
+        QCOMPARE(modLanguages::frmCallingName, QStringLiteral("FRMMAIN"));
+        for (QWidget* shown : QList<QWidget*>{frmAbout::get(), frmHelp::get(), frmProxy::get(), frmLangs::get()})
+            shown->close();
+
+        // Names of no command do nothing.
+        const int windows = QApplication::topLevelWidgets().size();
+        modMainForm::handleMenuGlobal("UntitledSeparator");
+        modMainForm::handleMenuGlobal("");
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+        QVERIFY(env->quits.isEmpty());
+    }
+
+    void menuKeysReachTheirCommands()
+    {
+        frmMain* w = openMainWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_F1);
+        QTRY_COMPARE(shownWindows<frmHelp>(), 1);
+        frmHelp::get()->close();
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(env->quits, QList<int>{0});
+        // The quit closed the main window, which kept its geometry.
+        QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2max", ""), QStringLiteral("False"));
+    }
+
+    void editItemsActOnTheFocusedField()
+    {
+        frmMain* w = openMainWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QLineEdit* field = w->txtExtIP;
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        field->setText("203.0.113.7");
+
+        w->EditSelectAll()->trigger();
+        QCOMPARE(field->selectedText(), QStringLiteral("203.0.113.7"));
+        w->EditCopy()->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("203.0.113.7"));
+        w->EditClear()->trigger();
+        QCOMPARE(field->text(), QString());
+        w->EditUndo()->trigger();
+        QCOMPARE(field->text(), QStringLiteral("203.0.113.7"));
+        QApplication::clipboard()->setText("198.51.100.2");
+        w->EditSelectAll()->trigger();
+        w->EditPaste()->trigger();
+        QCOMPARE(field->text(), QStringLiteral("198.51.100.2"));
+        w->EditSelectAll()->trigger();
+        w->EditCut()->trigger();
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("198.51.100.2"));
+
+        // With no text field in focus the items have nothing to act on.
+        w->lstIPs->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstIPs));
+        QVERIFY(!platform::canRunEditCommand(platform::EditCommand::Copy));
+        w->EditPaste()->trigger();
+        QCOMPARE(field->text(), QString());
+    }
+};
+
+QTEST_MAIN(tst_mainform)
+#include "tst_mainform.moc"

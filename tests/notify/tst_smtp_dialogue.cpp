@@ -1,0 +1,212 @@
+// The SMTP client's dialogue against a scripted server: silence, refusals,
+// replies cut into pieces, addresses that could end a command, a port where
+// nobody listens.
+#include "ScriptedSmtpServer.h"
+#include "SmtpHost.h"
+#include "TestEnv.h"
+
+#include "localization/modLanguages.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+const QString kFrom = QStringLiteral("korvane@example.test");
+const QString kTo = QStringLiteral("owner@example.test");
+
+QList<QByteArray> plainDialogue(bool delivered)
+{
+    QList<QByteArray> out = {"HELO SendingMail", "MAIL FROM:<korvane@example.test>",
+                             "RCPT TO:<owner@example.test>", "DATA"};
+    if (delivered)
+        out << "QUIT";
+    return out;
+}
+
+} // namespace
+
+class tst_smtp_dialogue : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+
+    std::shared_ptr<clsSMTP> send(SmtpHost& host, quint16 port, const QString& from = kFrom,
+                                  const QString& to = kTo)
+    {
+        auto client = host.newClient();
+        client->Send(QStringLiteral("Korvane - IP Address Changed"),
+                     QStringLiteral("Internal: 10.0.0.5\n.\n.leading dot\n"), QStringLiteral("Korvane"), from, to,
+                     QStringLiteral("127.0.0.1"), port, false, QString(), QString(), false, 0);
+        return client;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        TestEnv::setUpCore();
+    }
+
+    void cleanup()
+    {
+        modLanguages::aLangData.clear();
+        env.reset();
+    }
+
+    void silenceEndsAfterFifteenTicks()
+    {
+        // The shipped English language file names the abort row.
+        modLanguages::aLangData = {QStringLiteral("<MSG_ABORTED>Connection aborted</MSG_ABORTED>")};
+        ScriptedSmtpServer server;
+        server.greeting = {};
+        SmtpHost host(20);
+        auto client = send(host, server.port());
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+
+        QStringList expected = {QStringLiteral("Connected")};
+        for (int i = 1; i <= 15; ++i)
+            expected << QString::number(i) + QStringLiteral("...");
+        expected << QStringLiteral("Connection aborted") << QStringLiteral("Timeout");
+        QCOMPARE(SmtpHost::transcript(*client), expected);
+        QVERIFY(!client->Delivered);
+        QCOMPARE(client->OutcomeText(), QStringLiteral("Error: Timeout"));
+        QVERIFY(!host.timer.isActive());
+        QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+        QTRY_VERIFY(server.clientClosed);
+    }
+
+    void refusalsEndWithQuitAndClose_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QList<QByteArray>>("reply");
+        QTest::addColumn<QList<QByteArray>>("expectedCommands");
+        QTest::addColumn<QString>("expectedReason");
+        using L = QList<QByteArray>;
+        QTest::newRow("550 to RCPT TO")
+            << QByteArray("RCPT") << L{"550 5.1.1 No such user here\r\n"}
+            << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "RCPT TO:<owner@example.test>", "QUIT"}
+            << "550 5.1.1 No such user here";
+        QTest::newRow("421 greeting") << QByteArray() << L{"421 4.3.2 Service not available\r\n"} << L{"QUIT"}
+                                      << "421 4.3.2 Service not available";
+        QTest::newRow("554 after the end of data")
+            << QByteArray(".") << L{"554 5.7.1 Rejected\r\n"} << (plainDialogue(false) << "QUIT")
+            << "554 5.7.1 Rejected";
+        QTest::newRow("multi-line 550 to MAIL FROM")
+            << QByteArray("MAIL") << L{"550-5.7.1 Sender refused\r\n550 5.7.1 See policy\r\n"}
+            << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "QUIT"}
+            << "550-5.7.1 Sender refused 550 5.7.1 See policy";
+        QTest::newRow("not SMTP") << QByteArray("HELO") << L{"hello there\r\n"}
+                                  << L{"HELO SendingMail", "QUIT"} << "Unexpected reply: hello there";
+        QTest::newRow("a success that answers nothing")
+            << QByteArray("MAIL") << L{"235 2.7.0 Fine\r\n"}
+            << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "QUIT"}
+            << "Unexpected reply: 235 2.7.0 Fine";
+    }
+
+    void refusalsEndWithQuitAndClose()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QList<QByteArray>, reply);
+        QFETCH(QList<QByteArray>, expectedCommands);
+        QFETCH(QString, expectedReason);
+        ScriptedSmtpServer server;
+        if (command.isEmpty())
+            server.greeting = reply;
+        else
+            server.reply(command, reply);
+        server.reply("QUIT", {"221 Bye\r\n"});
+        SmtpHost host;
+        auto client = send(host, server.port());
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+
+        QVERIFY(!client->Delivered);
+        QCOMPARE(client->FailReason, expectedReason);
+        QCOMPARE(client->OutcomeText(), QStringLiteral("Error: ") + expectedReason);
+        QTRY_VERIFY(server.clientClosed);
+        QCOMPARE(server.commands, expectedCommands);
+        QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!host.timer.isActive());
+        QCOMPARE(SmtpHost::transcript(*client).last(), QStringLiteral("QUIT"));
+    }
+
+    void repliesInPiecesAdvanceOnce()
+    {
+        ScriptedSmtpServer server;
+        // A multi-line greeting and replies cut inside lines, inside a code and
+        // between the lines of a multi-line reply: each still counts once.
+        server.greeting = {"220-mail.example.test ESMTP\r\n220-second", " line\r\n", "220 ready\r\n"};
+        server.reply("HELO", {"250-mail.example.test\r\n", "250-SIZE 1000000\r\n250 HELP\r\n"});
+        server.reply("MAIL", {"25", "0 2.1.0 Sender OK\r\n"});
+        server.reply("RCPT", {"250 2.1.5 Recipient OK", "\r\n"});
+        server.reply("DATA", {"354 Go", " ahead\r\n"});
+        server.reply(".", {"250-2.0.0 Queued\r", "\n250 2.0.0 as 12345\r\n"});
+        SmtpHost host;
+        auto client = send(host, server.port());
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+
+        QVERIFY2(client->Delivered, qPrintable(client->FailReason));
+        QTRY_VERIFY(server.clientClosed);
+        QCOMPARE(server.commands, plainDialogue(true));
+        // Lines that begin with a period go out with a second one.
+        const qsizetype body = server.messageLines.indexOf("Internal: 10.0.0.5");
+        QVERIFY(body > 0);
+        QCOMPARE(server.messageLines.mid(body, 3), (QList<QByteArray>{"Internal: 10.0.0.5", "..", "..leading dot"}));
+        const QStringList rows = SmtpHost::transcript(*client);
+        QCOMPARE(rows.mid(0, 4), (QStringList{"Connected", "220-mail.example.test ESMTP", "220-second line",
+                                              "220 ready"}));
+    }
+
+    void addressesThatCouldEndACommandAreRefused_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("line break and a command in the sender")
+            << QStringLiteral("korvane@example.test>\r\nRCPT TO:<victim@example.test") << kTo;
+        QTest::newRow("angle brackets in the recipient") << kFrom << QStringLiteral("<owner@example.test>");
+        QTest::newRow("bare line feed in the recipient") << kFrom << QStringLiteral("owner@example.test\nDATA");
+        QTest::newRow("carriage return in the recipient") << kFrom << QStringLiteral("owner@example.test\r");
+    }
+
+    void addressesThatCouldEndACommandAreRefused()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        ScriptedSmtpServer server;
+        SmtpHost host;
+        auto client = host.newClient();
+        QVERIFY(!client->Send(QStringLiteral("s"), QStringLiteral("b"), QStringLiteral("Korvane"), from, to,
+                              QStringLiteral("127.0.0.1"), server.port(), false, QString(), QString(), false, 0));
+        QVERIFY(client->HasFinished());
+        QVERIFY(!client->Delivered);
+        QVERIFY(client->FailReason.startsWith(QStringLiteral("Address refused")));
+        QVERIFY(!client->FailReason.contains(QLatin1Char('\n')) && !client->FailReason.contains(QLatin1Char('\r')));
+        QCOMPARE(SmtpHost::transcript(*client), QStringList{client->FailReason});
+        QTest::qWait(100);
+        QCOMPARE(server.connections, 0);
+        QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!host.timer.isActive());
+    }
+
+    void unreachableServerIsReportedAtOnce()
+    {
+        quint16 port;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        SmtpHost host;  // a full one-second tick: the outcome must not wait for the time-out
+        auto client = send(host, port);
+        QVERIFY(SmtpHost::waitForOutcome(*client, 10000));
+        QVERIFY(!client->Delivered);
+        QCOMPARE(client->FailReason, host.tcp.errorString());
+        const QStringList rows = SmtpHost::transcript(*client);
+        QCOMPARE(rows.first(), QStringLiteral("Error: %1").arg(int(QAbstractSocket::ConnectionRefusedError)));
+        QVERIFY(!rows.contains(QStringLiteral("1...")));
+        QVERIFY(!host.timer.isActive());
+    }
+};
+
+QTEST_MAIN(tst_smtp_dialogue)
+#include "tst_smtp_dialogue.moc"
