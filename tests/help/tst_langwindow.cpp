@@ -2,6 +2,7 @@
 // menu opens it: trying and confirming a language, the translation-source line, the update check
 // against a scripted translation service on loopback and the add-translation page.
 #include "LanguageText.h"
+#include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
 
@@ -10,6 +11,9 @@
 #include "help/frmHelp.h"
 #include "help/frmLangs.h"
 #include "localization/modLanguages.h"
+#include "monitor/frmMain.h"
+#include "platform/HtmlView.h"
+#include "platform/ListBox.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
 #include "settings_windows/frmProxy.h"
@@ -320,6 +324,41 @@ private slots:
         }
         delete windows[0].second;
         delete windows[2].second;
+    }
+
+    // The main window's menus open the three windows; a language chosen in the
+    // language window translates the main window (its log headings too), and the
+    // help window opened afterwards shows the confirmed language.
+    void mainWindowMenusOpenTheWindows()
+    {
+        frmMain* main = openMainWindow();
+        QCOMPARE(main->lstIPs->heading(0), QStringLiteral("IP Address"));
+
+        main->mnuChangeLanguages()->trigger();
+        QCOMPARE(languageWindows().size(), 1);
+        QCOMPARE(frmCallingName, QStringLiteral("FRMMAIN"));
+        choose(languageWindows()[0], "German - Deutsch");
+        QCOMPARE(main->lstIPs->heading(0), QStringLiteral("IP-Adresse"));
+        QTest::mouseClick(languageWindows()[0]->cmdOK, Qt::LeftButton);
+        QVERIFY(languageWindows().isEmpty());
+
+        main->mnuViewHelp()->trigger();
+        frmHelp* help = nullptr;
+        main->mnuAboutThis()->trigger();
+        frmAbout* about = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* h = qobject_cast<frmHelp*>(w); h && h->isVisible())
+                help = h;
+            if (auto* a = qobject_cast<frmAbout*>(w); a && a->isVisible())
+                about = a;
+        }
+        QVERIFY(help && about);
+        QCOMPARE(help->windowTitle(), QStringLiteral("Hilfe"));
+        QVERIFY(help->HTMLViewer1->toPlainText().contains("Erste Schritte"));
+        QCOMPARE(about->lblOwner->text(), QStringLiteral("Inhaber:"));
+        delete help;
+        delete about;
+        discardMainWindow();
     }
 
     void stateFlagsFollowTheWindow()
