@@ -1,6 +1,7 @@
 // The about window, opened as the About menu opens it: its texts from the brand
 // and the version, its translation, its website row and link, its geometry.
 #include "TestEnv.h"
+#include "WindowsOfKind.h"
 
 #include "BuildConfig.h"
 #include "core/modLivery.h"
@@ -16,14 +17,6 @@
 using namespace modLanguages;
 
 namespace {
-
-void closeAll()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* a = qobject_cast<frmAbout*>(w))
-            a->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 frmAbout* openAbout()
 {
@@ -49,7 +42,7 @@ private slots:
     }
     void cleanup()
     {
-        closeAll();
+        discardWindows<frmAbout>();
         env.reset();
     }
 
@@ -151,7 +144,7 @@ private slots:
         QVERIFY(w->txtOwner->isVisible());
 
         // An address without a caption still shows the row, with an empty value.
-        closeAll();
+        discardWindows<frmAbout>();
         modLivery::lvWebsiteURL = "http://127.0.0.1:1/";
         modLivery::lvWebsiteCaption.clear();
         w = openAbout();

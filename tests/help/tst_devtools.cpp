@@ -3,6 +3,7 @@
 // translation template, the machine-translation page and the list of languages.
 #include "LanguageText.h"
 #include "TestEnv.h"
+#include "WindowsOfKind.h"
 
 #include "core/modProgramSpecific.h"
 #include "help/frmLangs.h"
@@ -69,12 +70,7 @@ private slots:
         QDir::setCurrent(startFolder);
         // The windows the tools opened go without their close events (closing the
         // main window would end the program).
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmLangs*>(w) || qobject_cast<frmMain*>(w) || qobject_cast<frmEmailSetup*>(w)
-                || qobject_cast<frmWebsiteSetup*>(w) || qobject_cast<frmProgramSetup*>(w) || qobject_cast<frmProxy*>(w))
-                windows << w;
-        qDeleteAll(windows);
+        discardWindows<frmLangs, frmMain, frmEmailSetup, frmWebsiteSetup, frmProgramSetup, frmProxy>();
         top.reset();
         env.reset();
     }

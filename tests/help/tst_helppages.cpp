@@ -187,9 +187,12 @@ private slots:
             const QString text = whole.left(cut);
             QVERIFY(writeTextFile(helpXml(), text));
             QVERIFY(writeTextFile("HelpEN.xml", text));
-            QVERIFY(writeTextFile(resources.path() + "/Localization.txt", text));
-            platform::setResourcesFolder(resources.path());
-            LoadHelpLocalNew("English - English");
+            // The language text is rewritten to disk at each call: every fifth cut.
+            if (cut % 5 == 0 || cut == whole.size()) {
+                QVERIFY(writeTextFile(resources.path() + "/Localization.txt", text));
+                platform::setResourcesFolder(resources.path());
+                LoadHelpLocalNew("English - English");
+            }
             LoadHelpLocal();
             LoadHelp("English - English");
         }

@@ -4,6 +4,7 @@
 #include "LanguageText.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
+#include "WindowsOfKind.h"
 
 #include "core/modPalisade.h"
 #include "help/frmHelp.h"
@@ -25,22 +26,6 @@ using platform::MsgResult;
 Q_DECLARE_METATYPE(platform::MsgResult)
 
 namespace {
-
-QList<frmHelp*> helpWindows()
-{
-    QList<frmHelp*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* h = qobject_cast<frmHelp*>(w))
-            out << h;
-    return out;
-}
-
-void closeAll()
-{
-    for (frmHelp* w : helpWindows())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 frmHelp* openHelp()
 {
@@ -96,7 +81,7 @@ private slots:
     }
     void cleanup()
     {
-        closeAll();
+        discardWindows<frmHelp>();
         service.reset();
         env.reset();
         resources.reset();

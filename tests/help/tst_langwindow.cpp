@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
+#include "WindowsOfKind.h"
 
 #include "core/modPalisade.h"
 #include "help/frmAbout.h"
@@ -31,18 +32,7 @@ const QString kUnset = QStringLiteral("<unset>");
 
 QList<frmLangs*> languageWindows()
 {
-    QList<frmLangs*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* l = qobject_cast<frmLangs*>(w); l && l->isVisible())
-            out << l;
-    return out;
-}
-
-void closeAll()
-{
-    for (frmLangs* w : languageWindows())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shownWindows<frmLangs>();
 }
 
 // As the main window's "Change Language" item opens the window, here from the
@@ -104,12 +94,7 @@ private slots:
     }
     void cleanup()
     {
-        closeAll();
-        QList<QPointer<QWidget>> callers;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmProxy*>(w))
-                callers << w;
-        qDeleteAll(callers);
+        discardWindows<frmLangs, frmProxy, frmHelp, frmAbout>();
         service.reset();
         env.reset();
     }
@@ -322,8 +307,6 @@ private slots:
                 QCOMPARE(perLanguage[1], perLanguage[0]);
             }
         }
-        delete windows[0].second;
-        delete windows[2].second;
     }
 
     // The main window's menus open the three windows; a language chosen in the
@@ -343,21 +326,13 @@ private slots:
         QVERIFY(languageWindows().isEmpty());
 
         main->mnuViewHelp()->trigger();
-        frmHelp* help = nullptr;
         main->mnuAboutThis()->trigger();
-        frmAbout* about = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* h = qobject_cast<frmHelp*>(w); h && h->isVisible())
-                help = h;
-            if (auto* a = qobject_cast<frmAbout*>(w); a && a->isVisible())
-                about = a;
-        }
-        QVERIFY(help && about);
+        QCOMPARE(shownWindows<frmHelp>().size(), 1);
+        QCOMPARE(shownWindows<frmAbout>().size(), 1);
+        frmHelp* help = shownWindows<frmHelp>()[0];
         QCOMPARE(help->windowTitle(), QStringLiteral("Hilfe"));
         QVERIFY(help->HTMLViewer1->toPlainText().contains("Erste Schritte"));
-        QCOMPARE(about->lblOwner->text(), QStringLiteral("Inhaber:"));
-        delete help;
-        delete about;
+        QCOMPARE(shownWindows<frmAbout>()[0]->lblOwner->text(), QStringLiteral("Inhaber:"));
         discardMainWindow();
     }
 
