@@ -171,8 +171,6 @@ QList<QString> ListLangsShort()
 
 QString getLangShort(const QString& name)
 {
-    if (modUsefulFunctions::getApplicationData().isEmpty())
-        return {};
     const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return {};

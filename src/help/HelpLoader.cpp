@@ -142,13 +142,6 @@ QString buildPage(const QString& help, bool helveticaContents)
     return fillPlaceholders(page);
 }
 
-// The program's folder, created when missing; empty when there is none to be had.
-QString helpFolder()
-{
-    if (modUsefulFunctions::getApplicationData().isEmpty())
-        return {};
-    return modUsefulFunctions::getProgramFolder();
-}
 
 } // namespace
 
@@ -160,7 +153,7 @@ QString HelpEN()
 void LoadHelp(const QString& name)
 {
     const QString wanted = withoutFirstStar(name);
-    const QString folder = helpFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return;
     const QString path = folder + QStringLiteral("/Help.xml");
@@ -196,7 +189,7 @@ void LoadHelpLocal()
 void LoadHelpLocalNew(const QString& name)
 {
     const QString wanted = withoutFirstStar(name);
-    const QString folder = helpFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return;
     const QString path = folder + QStringLiteral("/Localization.xml");

@@ -36,13 +36,6 @@ const QString kGroupClose = QStringLiteral("</LANGUAGE_GROUP>");
 // brand's website address.
 const char* const kTranslatedSites[] = {"ostrell.net", "korvane.net"};
 
-// The program's folder, created when missing; empty when there is none to be had.
-QString serviceFolder()
-{
-    if (modUsefulFunctions::getApplicationData().isEmpty())
-        return {};
-    return modUsefulFunctions::getProgramFolder();
-}
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
@@ -85,7 +78,7 @@ bool isLanguageDocument(const QString& text)
 // of 0 (the brand has no such document) writes a file of one blank without asking.
 bool downloadDocument(qint32 id, const QString& version, const QString& fileName, bool noDocumentAllowed)
 {
-    const QString folder = serviceFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return false;
     const QString path = folder + QLatin1Char('/') + fileName;
@@ -122,7 +115,7 @@ bool downloadLanguageShared()
 bool downloadLanguageFiles()
 {
     bool result = true;
-    const QString folder = serviceFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     // Each download runs even when one before it failed.
     if (!folder.isEmpty() && !QFileInfo::exists(folder + QStringLiteral("/Help.xml")))
         result = DownloadLanguageHelp() && result;
