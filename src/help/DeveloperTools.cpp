@@ -11,6 +11,7 @@
 #include "monitor/frmMain.h"
 #include "notify/frmEmailSetup.h"
 #include "platform/Browser.h"
+#include "platform/Files.h"
 #include "platform/Launcher.h"
 #include "platform/Text.h"
 #include "settings_windows/frmProgramSetup.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -41,20 +41,6 @@ QString filesFolder()
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return {};
     return folder;
-}
-
-// Replaces the file by the text in one step.
-bool writeFile(const QString& path, const QString& text)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
 }
 
 QString lines(std::initializer_list<const char*> texts)
@@ -101,7 +87,7 @@ bool makeLanguageFile()
     text += getMessages();
     text += lines({"</TRANSLATION_ITEMS>", "</LANGUAGE_GROUP>"});
 
-    if (!writeFile(path, text))
+    if (!platform::replaceFile(path, text.toUtf8()))
         return false;
     platform::launchFile(path, {});
     return true;
@@ -141,7 +127,7 @@ void makeTransTemplate()
         text += lines({"<TRANSLATION_ITEMS>", "", "</TRANSLATION_ITEMS>", "</LANGUAGE_GROUP>"});
     }
 
-    if (!writeFile(path, text))
+    if (!platform::replaceFile(path, text.toUtf8()))
         return;
     platform::launchFile(path, {});
 }

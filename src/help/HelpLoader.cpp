@@ -11,13 +11,13 @@
 
 #include "core/modLivery.h"
 #include "core/modUsefulFunctions.h"
+#include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using platform::textEquals;
 using platform::textFind;
@@ -197,11 +197,8 @@ void LoadHelpLocalNew(const QString& name)
     // The shipped text replaces the file as a whole; without a shipped text the
     // file the user has is kept rather than emptied.
     const QString shipped = LocalizationLocal();
-    if (!shipped.isEmpty()) {
-        QSaveFile f(path);
-        if (f.open(QIODevice::WriteOnly) && f.write(shipped.toUtf8()) >= 0)
-            f.commit();
-    }
+    if (!shipped.isEmpty())
+        platform::replaceFile(path, shipped.toUtf8());
     if (!QFileInfo::exists(path))
         return;
     const QString text = readText(path);

@@ -14,10 +14,10 @@
 #include "core/modLivery.h"
 #include "core/modProgramSpecific.h"
 #include "core/modUsefulFunctions.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 using platform::textContains;
 using platform::textFind;
@@ -35,19 +35,6 @@ const QString kGroupClose = QStringLiteral("</LANGUAGE_GROUP>");
 // The sites that translate themselves in the visitor's browser, recognised in the
 // brand's website address.
 const char* const kTranslatedSites[] = {"ostrell.net", "korvane.net"};
-
-
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
 
 // A language-file document: its XML declaration, then at least one language group,
 // each one closed and named. A reply cut short inside a group fails here.
@@ -83,7 +70,7 @@ bool downloadDocument(qint32 id, const QString& version, const QString& fileName
         return false;
     const QString path = folder + QLatin1Char('/') + fileName;
     if (noDocumentAllowed && id == 0)
-        return writeWhole(path, QByteArrayLiteral(" "));
+        return platform::replaceFile(path, QByteArrayLiteral(" "));
 
     const QString address = translationService + QStringLiteral("/view.asp?doc_id=") + QString::number(id)
                           + QStringLiteral("&version=") + version;
@@ -92,7 +79,7 @@ bool downloadDocument(qint32 id, const QString& version, const QString& fileName
         modUsefulFunctions::getURLSourceBytes(address, nullptr, 0, kTimeoutSeconds, &status));
     if (status != 200 || !isLanguageDocument(reply))
         return false;
-    return writeWhole(path, reply.trimmed().toUtf8());
+    return platform::replaceFile(path, reply.trimmed().toUtf8());
 }
 
 } // namespace

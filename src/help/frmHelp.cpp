@@ -4,6 +4,7 @@
 #include "localization/modLanguages.h"
 #include "platform/Browser.h"
 #include "platform/Controls.h"
+#include "platform/Files.h"
 #include "platform/HtmlView.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
@@ -11,7 +12,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -89,9 +89,7 @@ void frmHelp::openHelpFile()
     if (folder.isEmpty())
         return;
     const QString path = folder + QStringLiteral("/temphelp.html");
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(modLanguages::strHelpFile.toUtf8()) >= 0)
-        f.commit();
+    platform::replaceFile(path, modLanguages::strHelpFile.toUtf8());
     // Pointed at the file even when it could not be written: it then shows what
     // the file holds, if anything.
     HTMLViewer1->loadFile(path);

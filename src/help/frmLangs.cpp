@@ -8,6 +8,7 @@
 #include "localization/modLanguages.h"
 #include "platform/Browser.h"
 #include "platform/Controls.h"
+#include "platform/Files.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -16,7 +17,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QPalette>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 QPointer<frmLangs> frmLangs::s_instance;
@@ -234,9 +234,8 @@ void frmLangs::PushButton2_Action()
     for (const QString& name : modLanguages::aLangList)
         text += name + QLatin1Char('\n');
     const QString path = QDir::current().filePath(QStringLiteral("langs.txt"));
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0)
-        f.commit();
+    // A list that cannot be written is opened all the same, as it stands.
+    platform::replaceFile(path, text.toUtf8());
     platform::launchFile(path, {});
 }
 

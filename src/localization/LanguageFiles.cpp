@@ -10,12 +10,12 @@
 #include "BuildConfig.h"
 #include "core/modPalisade.h"
 #include "core/modUsefulFunctions.h"
+#include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using platform::textEquals;
 using platform::textFind;
@@ -70,14 +70,7 @@ QString languageFolder()
 // Replaces the file as a whole: a failed write leaves the old file in place.
 bool writeWhole(const QString& path, const QString& text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(text.toUtf8()) < 0) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return platform::replaceFile(path, text.toUtf8());
 }
 
 // The whole file as UTF-8 text; empty when it cannot be opened.
