@@ -467,6 +467,39 @@ private slots:
             QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
     }
 
+    // Credentials beyond plain ASCII reach the proxy as the same UTF-8 text whether
+    // the address is http or https (on the tunnel's CONNECT), and from the first
+    // request on: a proxy that knows the password accepts both schemes or neither.
+    void credentialsReachTheProxyAlikeForBothSchemes_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("http, accents") << "http" << QStringLiteral("pässwörd");
+        QTest::newRow("https, accents") << "https" << QStringLiteral("pässwörd");
+        QTest::newRow("https, beyond Latin-1") << "https" << QStringLiteral("пароль€");
+    }
+    void credentialsReachTheProxyAlikeForBothSchemes()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, password);
+        ScriptedHttpServer proxy;
+        proxy.setFallback([](const HttpRequest&) {
+            HttpReply reply = HttpReply::withStatus(407, "Proxy Authentication Required", "");
+            reply.headers.append(qMakePair(QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\"")));
+            return reply;
+        });
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())},
+               {"bProxyAuth", "True"}, {"sProxyUser", "ann"}, {"sProxyPass", password}});
+
+        QCOMPARE(getURLSource(scheme + "://127.0.0.1:1/page", nullptr, 0, 10), caption("MSG_CONNECTION04"));
+
+        const QByteArray expected = "Basic " + (QStringLiteral("ann:") + password).toUtf8().toBase64();
+        QVERIFY(!proxy.requests().isEmpty());
+        for (const HttpRequest& r : proxy.requests())
+            QCOMPARE(r.header("Proxy-Authorization"), expected);
+        QCOMPARE(env->boxes.size(), 1);
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QByteArray>("path");
