@@ -369,9 +369,17 @@ private slots:
             return HttpReply::withStatus(407, "Proxy Authentication Required", pngBytes(2, 2));
         });
         store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())}});
+        // The box comes first; the connection settings open only once it is closed.
+        QList<bool> windowAtBox;
+        platform::setMsgBoxHandler([&](const platform::MsgBoxRequest& r) {
+            env->boxes.append(r.text);
+            windowAtBox.append(proxyWindowShown());
+            return platform::MsgResult::Ok;
+        });
 
         QCOMPARE(fetch(QStringLiteral("/page")), caption("MSG_CONNECTION04"));
         QCOMPARE(env->boxes, QStringList{caption("MSG_CONNECTION03")});
+        QCOMPARE(windowAtBox, QList<bool>{false});
         QVERIFY(proxyWindowShown());
         QCOMPARE(log->toPlainText().section('\n', -2, -2), caption("MSG_CONNECTION04"));
 
