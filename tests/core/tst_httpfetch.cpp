@@ -390,6 +390,44 @@ private slots:
         QVERIFY(server->requests().isEmpty());
     }
 
+    // While the proxy's box waits for the user the program's timers still run. A
+    // lookup they start then fails at once: it neither fetches behind the box nor
+    // stacks a second box on it.
+    void noFetchWhileTheProxyBoxWaits()
+    {
+        ScriptedHttpServer proxy;
+        proxy.setFallback([](const HttpRequest&) {
+            return HttpReply::withStatus(407, "Proxy Authentication Required", "");
+        });
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())}});
+        QString nestedText;
+        QPixmap nestedPicture(1, 1);
+        QPlainTextEdit nestedLog;
+        QTimer::singleShot(0, [&] {
+            nestedText = getURLSource(server->url("/again"), &nestedLog, 0, 10);
+            nestedPicture = getPictureSource(server->url("/pic"), nullptr, 0, 10);
+        });
+        platform::setMsgBoxHandler([&](const platform::MsgBoxRequest& r) {
+            env->boxes.append(r.text);
+            QCoreApplication::processEvents();  // the box's own event loop
+            return platform::MsgResult::Ok;
+        });
+
+        QCOMPARE(fetch(QStringLiteral("/page")), caption("MSG_CONNECTION04"));
+
+        QCOMPARE(nestedText, QStringLiteral("Connection Error"));
+        QVERIFY(nestedPicture.isNull());
+        QCOMPARE(nestedLog.toPlainText(),
+                 QStringLiteral("Proxy Server: 127.0.0.1\nProxy Port: %1\n\n\nConnection Error\n").arg(proxy.port()));
+        QCOMPARE(env->boxes, QStringList{caption("MSG_CONNECTION03")});
+        QCOMPARE(proxy.requests().size(), 1);
+        QVERIFY(server->requests().isEmpty());
+
+        // Once the box is closed, fetching goes on as before.
+        QCOMPARE(fetch(QStringLiteral("/page")), caption("MSG_CONNECTION04"));
+        QCOMPARE(proxy.requests().size(), 2);
+    }
+
     // A real proxy that wants Basic credentials.
     void throughTinyproxy_data()
     {
