@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QUrl>
 #include <limits>
 
 QPointer<frmMain> frmMain::s_instance;
@@ -848,6 +849,46 @@ void frmMain::updateStatusMenu()
     }
     if (old)
         old->deleteLater();
+}
+
+// ---------------------------------------------------------------------------
+// Notification placeholders
+
+namespace {
+
+// "$" + the caption + "$": the words follow the language of the moment.
+QString placeholder(const char* key)
+{
+    return QLatin1Char('$') + caption(key) + QLatin1Char('$');
+}
+
+} // namespace
+
+QString frmMain::replaceMessage(const QString& text) const
+{
+    using platform::textReplace;
+    QString out = textReplace(text, placeholder("MSG_EMVAR01"), txtIntIP->text());
+    out = textReplace(out, placeholder("MSG_EMVAR02"), txtExtIP->text());
+    out = textReplace(out, placeholder("MSG_EMVAR03"), nowText());
+    out = textReplace(out, placeholder("MSG_EMVAR04"), modLivery::lvWebsiteURL);
+    out = textReplace(out, placeholder("MSG_EMVAR05"), modLivery::lvProgName);
+    return textReplace(out, placeholder("MSG_EMVAR06"), modLivery::lvCompany);
+}
+
+QString frmMain::replaceURL(const QString& text) const
+{
+    using platform::textReplace;
+    auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    QString out = textReplace(text, placeholder("MSG_EMVAR01"), encoded(txtIntIP->text()));
+    out = textReplace(out, placeholder("MSG_EMVAR02"), encoded(txtExtIP->text()));
+    return textReplace(out, QStringLiteral(" "), QStringLiteral("%20"));
+}
+
+QString frmMain::replaceArgs(const QString& text) const
+{
+    using platform::textReplace;
+    const QString out = textReplace(text, placeholder("MSG_EMVAR01"), txtIntIP->text());
+    return textReplace(out, placeholder("MSG_EMVAR02"), txtExtIP->text());
 }
 
 // ---------------------------------------------------------------------------

@@ -174,6 +174,16 @@ public:
     void execEmail(const QString& address, const QString& type);
     void execWebsite(const QString& address, const QString& type);
     void execProgram(const QString& address, const QString& type);
+
+    // The notification templates with their placeholders filled in from the
+    // address fields at this moment. The e-mail body also takes the date, the
+    // website, the program and the company.
+    QString replaceMessage(const QString& text) const;
+    // A web address: the address values are percent-encoded where they go in, so
+    // no value can add a parameter or cut the address short; blanks become %20.
+    QString replaceURL(const QString& text) const;
+    // One program argument: the two address values, nothing encoded.
+    QString replaceArgs(const QString& text) const;
     void initListcolumns();
     // Puts one line for the change in front of the change log file, replacing the
     // file whole. False when the line could not be written; a file that exists but
