@@ -113,15 +113,20 @@ public:
     void cmdConfigProgram1_Action(QPushButton* button);
     void cmdRefreshInt_Action(QPushButton* button);
     void timRefresh_Action(QTimer* timer);
+    // The SMTP client borrows both sockets and timSMTP; their events go to the
+    // client holding them at that moment.
     void SSLSocket1_Connected(QSslSocket* socket);
+    void SSLSocket1_Encrypted(QSslSocket* socket);
     void SSLSocket1_DataAvailable(QSslSocket* socket);
     void SSLSocket1_Error(QSslSocket* socket);
     bool SSLSocket1_SendProgress(QSslSocket* socket, qint32 bytesSent, qint32 bytesLeft);
     void SSLSocket1_SendComplete(QSslSocket* socket, bool userAborted);
+    void SSLSocket1_Disconnected(QSslSocket* socket);
     void TCPSocket1_Connected(QTcpSocket* socket);
     void TCPSocket1_DataAvailable(QTcpSocket* socket);
     void TCPSocket1_Error(QTcpSocket* socket);
     void TCPSocket1_SendComplete(QTcpSocket* socket, bool userAborted);
+    void TCPSocket1_Disconnected(QTcpSocket* socket);
     void timMin_Action(QTimer* timer);
     void timSMTP_Action(QTimer* timer);
 
