@@ -616,15 +616,21 @@ void frmMain::setStatus(const QString& captionKey)
         txtStatus->setText(modLanguages::getCaption(captionKey));
 }
 
-void frmMain::showReport(const QString& text)
+void frmMain::showReport(const QString& text, bool failure)
 {
+    // Both e-mails of one refresh, or a launch and an e-mail, report here: the
+    // user must still see the one that failed when another succeeds after it.
+    if (m_reportStands && m_reportIsFailure && !failure)
+        return;
     m_reportStands = true;
+    m_reportIsFailure = failure;
     txtStatus->setText(text);
 }
 
 void frmMain::clearReport()
 {
     m_reportStands = false;
+    m_reportIsFailure = false;
 }
 
 void frmMain::getInternalIP()
@@ -1000,7 +1006,9 @@ void frmMain::sendEmail()
     // answered (or the dialogue failed), never merely that it was started.
     clsSMTP* sending = client.get();
     connect(sending, &clsSMTP::Finished, this,
-            [this, sending] { showReport(sending->OutcomeText() + QStringLiteral(" -  ") + nowText()); });
+            [this, sending] {
+                showReport(sending->OutcomeText() + QStringLiteral(" -  ") + nowText(), !sending->Delivered);
+            });
     client->Send(subject, body, modLivery::lvProgName, from, to, server, port, auth, username, password, ssl, 0);
 }
 
