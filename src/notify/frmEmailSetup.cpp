@@ -31,7 +31,7 @@ using platform::Lock;
 using platform::Locks;
 
 const QString frmEmailSetup::ExampleServer = QStringLiteral("smtp.example.com");
-const QString frmEmailSetup::ExampleAddress = QStringLiteral("you@example.com");
+const QString frmEmailSetup::ExampleAddress = QStringLiteral("name@example.com");
 
 QPointer<frmEmailSetup> frmEmailSetup::s_instance;
 

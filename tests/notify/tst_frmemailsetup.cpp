@@ -16,13 +16,13 @@
 #include "notify/frmEmailSetup.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Resources.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -122,12 +122,6 @@ QString englishTemplate()
     return QStringLiteral("IP Address changed on $Date$:\n\nIntermal IP Address: $Internal$\n"
                           "External IP Address: $External$\n\nThank you for using $Program$.\n\n"
                           "$Company$\n$Website$");
-}
-
-QString shippedText(const char* name)
-{
-    QFile f(sourceResourcesFolder() + QLatin1Char('/') + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 } // namespace
@@ -336,7 +330,7 @@ private slots:
         const QStringList lines =
             modLanguages::getLangXML(w, QStringLiteral("FRMEMAILSETUP")).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 20);  // the title and nineteen captions
-        const QString shipped = shippedText("Localization.txt");
+        const QString shipped = platform::resourceText("Localization.txt");
         const qsizetype german = shipped.indexOf("<LANGUAGE_GROUP xml:lang=\"de\">");
         QVERIFY(german > 0);
         const QString english = shipped.left(german);
@@ -698,14 +692,19 @@ private slots:
     void testFailuresShowInTheTranscript_data()
     {
         QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("port not a number") << "abc" << "Error: Port out of range: 0";
-        QTest::newRow("nobody listening") << "refused" << "Error: ";
+        QTest::newRow("port not a number") << "abc" << kFrom << "Error: Port out of range: 0";
+        QTest::newRow("nobody listening") << "refused" << kFrom << "Error: ";
+        // No address may add a command of its own.
+        QTest::newRow("address that could end a command")
+            << "refused" << "a@example.test> SIZE=1" << "Error: Address refused";
     }
 
     void testFailuresShowInTheTranscript()
     {
         QFETCH(QString, port);
+        QFETCH(QString, from);
         QFETCH(QString, outcome);
         if (port == "refused") {
             QTcpServer probe;
@@ -716,6 +715,7 @@ private slots:
         frmEmailSetup* w = openSetup();
         type(w->txtServer, "127.0.0.1");
         type(w->txtPort, port);
+        type(w->txtEmailFrom, from);
         QTest::mouseClick(w->cmdTest, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rows(w->lstEmailStatus).filter(QRegularExpression("^Error: ")).isEmpty(), 20000);
         QVERIFY2(lastRow(w->lstEmailStatus).startsWith(outcome), qPrintable(rows(w->lstEmailStatus).join(" | ")));
@@ -771,14 +771,14 @@ private slots:
         type(w->txtEmailFrom, kFrom);
         type(w->txtEmailTo, kTo);
 
-        auto automatic = [main, &server] {
-            auto c = std::make_shared<clsSMTP>();
-            c->myTimer = main->timSMTP;
-            c->mySSLSocket = main->SSLSocket1;
-            c->myTCPSocket = main->TCPSocket1;
-            modProgramSpecific::myEmail = c;
-            c->Send("Automatic", "Body", "Korvane", kFrom, kTo, "127.0.0.1", server.port(), false, {}, {}, false, 0);
-            return c;
+        // What the automatic e-mail sends with: stored settings.
+        savePrefsData("EMServer", "127.0.0.1");
+        savePrefsData("EMPort", QString::number(server.port()));
+        savePrefsData("EMEmailFrom", kFrom);
+        savePrefsData("EMEmailTo", kTo);
+        auto automatic = [main] {
+            main->sendEmail();
+            return modProgramSpecific::myEmail;
         };
 
         auto first = automatic();
@@ -792,6 +792,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(second->HasFinished(), 20000);
         QVERIFY2(second->Delivered, qPrintable(second->FailReason));
         QCOMPARE(server.messages().size(), 3);
+        QVERIFY2(main->txtStatus->text().startsWith("Message sent"), qPrintable(main->txtStatus->text()));
     }
 };
 
