@@ -745,8 +745,19 @@ private slots:
         type(w->txtPort, QString::number(silent.port()));
         QTest::mouseClick(w->cmdTest, Qt::LeftButton);
         QTRY_VERIFY(rows(w->lstEmailStatus).contains("Connected"));
+        const std::shared_ptr<clsSMTP> first = modProgramSpecific::myEmail;
+
+        // Test again while the first still waits: the first ends, the transcript
+        // is the second's alone.
+        QTest::mouseClick(w->cmdTest, Qt::LeftButton);
+        QTRY_COMPARE(silent.connections, 2);
+        QTRY_VERIFY(rows(w->lstEmailStatus).contains("Connected"));
+        QVERIFY(first->HasFinished() && !first->Delivered);
+        QCOMPARE(rows(w->lstEmailStatus).count("Connected"), 1);
+        QVERIFY(rows(w->lstEmailStatus).filter("Error").isEmpty());
+
         const std::shared_ptr<clsSMTP> test = modProgramSpecific::myEmail;
-        QVERIFY(test && test->myListbox == w->lstEmailStatus);
+        QVERIFY(test != first && test->myListbox == w->lstEmailStatus);
         closeSetup();
         QTRY_VERIFY(silent.clientClosed);
         QVERIFY(!main->timSMTP->isActive());
