@@ -68,6 +68,12 @@ QString boolText(bool b)
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// A switch setting: on only when it reads "True"; never saved is off.
+bool settingIsTrue(const QString& name)
+{
+    return platform::textEquals(modPalisade::getPrefsData(name, QStringLiteral("False")), QStringLiteral("True"));
+}
+
 // The rows of a change log file, in file order. A line is address|date|type; an
 // address may itself hold "|" (several interface addresses), so the type is the
 // last field and the date the one before it. Lines of fewer than three fields
@@ -504,8 +510,7 @@ void frmMain::Event_Open()
         {"chkEmail1", chkEmail1}, {"chkWebsite1", chkWebsite1}, {"chkProgram1", chkProgram1},
     };
     for (const auto& [name, box] : boxes)
-        if (platform::textEquals(modPalisade::getPrefsData(QLatin1String(name), QStringLiteral("False")),
-                                 QStringLiteral("True")))
+        if (settingIsTrue(QLatin1String(name)))
             box->setChecked(true);
 
     step("interval");
@@ -529,8 +534,7 @@ void frmMain::Event_Open()
     initListcolumns();
 
     step("hidden start");
-    if (platform::textEquals(modPalisade::getPrefsData(QStringLiteral("chkStartMin"), QStringLiteral("False")),
-                             QStringLiteral("True"))) {
+    if (settingIsTrue(QStringLiteral("chkStartMin"))) {
         chkStartMin->setChecked(true);
         // Without a status-bar item the user would have no way back to a hidden
         // window: then this run starts shown.
@@ -934,11 +938,6 @@ namespace {
 // An example for what was never set up; a real page is the user's. The e-mail
 // examples are the ones the e-mail setup window shows.
 const QString kExampleWebURL = QStringLiteral("http://www.example.com/getip.php?int=$Internal$&ext=$External$");
-
-bool settingIsTrue(const QString& name)
-{
-    return platform::textEquals(modPalisade::getPrefsData(name, QStringLiteral("False")), QStringLiteral("True"));
-}
 
 // The switch of a kind of notification for the address type: the plain name for
 // the external address, the name with "1" for the internal one.

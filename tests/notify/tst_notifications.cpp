@@ -114,6 +114,13 @@ QStringList notificationSteps(const QStringList& debugLines)
     return out;
 }
 
+// The interfaces now show another address, and the user refreshes the internal one.
+void refreshWithInternalAddress(frmMain* w, const QString& address)
+{
+    platform::setInterfaceAddressesOverride(QStringList{address});
+    clickButton(w->cmdRefreshInt);
+}
+
 bool emailFinished()
 {
     return modProgramSpecific::myEmail && modProgramSpecific::myEmail->HasFinished();
@@ -486,8 +493,7 @@ private slots:
         switchOn({w->chkProgram1});
 
         // The lookup that found the change does not cover the report with "Complete",
-        platform::setInterfaceAddressesOverride(QStringList{QStringLiteral("10.0.0.7")});
-        clickButton(w->cmdRefreshInt);
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.7"));
         QCOMPARE(w->txtStatus->text(), expected);
         // nor does the countdown,
         w->cmbInterval->setCurrentText("5");
@@ -537,8 +543,7 @@ private slots:
         w->timSMTP->setInterval(20);  // the silence runs out in a fraction of the time
         switchOn({w->chkEmail1});
 
-        platform::setInterfaceAddressesOverride(QStringList{QStringLiteral("10.0.0.7")});
-        clickButton(w->cmdRefreshInt);
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.7"));
         // Nothing is "sent" while the dialogue has only begun; a refused address
         // is known at once.
         if (to == kTo)
@@ -578,8 +583,7 @@ private slots:
         }
         switchOn({w->chkEmail1});
 
-        platform::setInterfaceAddressesOverride(QStringList{QStringLiteral("10.0.0.7")});
-        clickButton(w->cmdRefreshInt);
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.7"));
         QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
         if (trusted) {
             QCOMPARE(w->txtStatus->text(), "Message sent -  " + kNow);
@@ -608,8 +612,7 @@ private slots:
         useMailServer(smtp.port());
         frmMain* w = openMainWindow();
         switchOn({w->chkEmail1});
-        platform::setInterfaceAddressesOverride(QStringList{QStringLiteral("10.0.0.7")});
-        clickButton(w->cmdRefreshInt);
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.7"));
         QTRY_VERIFY(!smtp.commands.isEmpty() && smtp.commands.last().startsWith("RCPT"));
         QTest::qWait(100);
 
@@ -630,8 +633,7 @@ private slots:
 
         // The next change sends on the same sockets.
         smtp.reply("RCPT", {"250 OK\r\n"});
-        platform::setInterfaceAddressesOverride(QStringList{QStringLiteral("10.0.0.8")});
-        clickButton(w->cmdRefreshInt);
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.8"));
         QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
         QCOMPARE(w->txtStatus->text(), "Message sent -  " + kNow);
     }
