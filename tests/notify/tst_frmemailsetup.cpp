@@ -6,6 +6,7 @@
 #include "ScriptedSmtpServer.h"
 #include "TestCertificates.h"
 #include "TestEnv.h"
+#include "WindowsOfKind.h"
 
 #include "core/modLivery.h"
 #include "core/modPalisade.h"
@@ -65,21 +66,18 @@ frmEmailSetup* openSetup()
     return w;
 }
 
-// Closes every setup window and lets it go, so the next use builds a new one.
+// Closes the setup window as its close box does and lets it go, so the next use
+// builds a new one.
 void closeSetup()
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* w = qobject_cast<frmEmailSetup*>(top))
-            w->close();
+    for (frmEmailSetup* w : shownWindows<frmEmailSetup>())
+        w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool setupOpen()
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<frmEmailSetup*>(top) && top->isVisible())
-            return true;
-    return false;
+    return !shownWindows<frmEmailSetup>().isEmpty();
 }
 
 void type(QLineEdit* field, const QString& text)
@@ -149,6 +147,7 @@ private slots:
     void cleanup()
     {
         closeSetup();
+        discardWindows<frmEmailSetup>();
         discardMainWindow();
         modProgramSpecific::myEmail.reset();
         modLanguages::aLangData.clear();
