@@ -308,22 +308,6 @@ void frmEmailSetup::Event_Close()
     modUsefulFunctions::SizeFormSave(this, kWindowKey, bMax, bMin);
 }
 
-void frmEmailSetup::Event_Maximize()
-{
-    bMax = true;
-}
-
-void frmEmailSetup::Event_Minimize()
-{
-    bMin = true;
-}
-
-void frmEmailSetup::Event_Restore()
-{
-    bMin = false;
-    bMax = false;
-}
-
 void frmEmailSetup::closeEvent(QCloseEvent* event)
 {
     Event_Close();
@@ -332,14 +316,7 @@ void frmEmailSetup::closeEvent(QCloseEvent* event)
 
 void frmEmailSetup::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() & Qt::WindowMinimized)
-            Event_Minimize();
-        else if (windowState() & Qt::WindowMaximized)
-            Event_Maximize();
-        else
-            Event_Restore();
-    }
+    stateChanged(event, this);
     QWidget::changeEvent(event);
 }
 

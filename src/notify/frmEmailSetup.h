@@ -4,6 +4,8 @@
 // Easy mode with the built-in account, and a test send whose conversation with
 // the server shows in the window. OK stores the settings; the automatic e-mail
 // of an address change reads them.
+#include "platform/Window.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -22,7 +24,7 @@ namespace platform {
 class PictureButton;
 }
 
-class frmEmailSetup : public QWidget {
+class frmEmailSetup : public QWidget, public platform::WindowStateFlags {
     Q_OBJECT
 public:
     // The single window, created and opened on first use; callers show it.
@@ -36,8 +38,6 @@ public:
     QString sDefaultMessage;
     // The sign-up page of the preset chosen last.
     QString sLaunch;
-    bool bMax = false;
-    bool bMin = false;
 
     // Controls, in creation order.
     QGroupBox* GroupBox1 = nullptr;
@@ -82,12 +82,9 @@ public:
     void cmdTest_Action(QPushButton* button);
     void chkEasy_Action(QCheckBox* box);
 
-    // Window events.
+    // Window events; minimising, maximising and restoring set the state flags.
     void Event_Open();
     void Event_Close();
-    void Event_Maximize();
-    void Event_Minimize();
-    void Event_Restore();
 
     // Easy mode on: the built-in account fills the fields and only the recipient
     // stays to be typed. Off: the fields are editable again, keeping their values.
