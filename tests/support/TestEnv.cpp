@@ -6,6 +6,7 @@
 #include "monitor/frmMain.h"
 #include "platform/Browser.h"
 #include "platform/DebugLog.h"
+#include "platform/FileDialog.h"
 #include "platform/Network.h"
 #include "platform/Quit.h"
 #include "platform/Resources.h"
@@ -36,6 +37,7 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
         browsed.append(url.toString());
         return true;
     });
+    platform::setFileChooser([this](QWidget*) { return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst(); });
     // No test may reach the brand's lookup host: unless a test gives its own server,
     // the external lookup meets a closed port on loopback and fails at once.
     frmMain::lookupAddress = refusedAddress(QStringLiteral("/extras/GetExternalIP.asp"));
@@ -47,6 +49,7 @@ TestEnv::~TestEnv()
     platform::setQuitHandler({});
     platform::setDebugLogSink({});
     platform::setBrowserOpener({});
+    platform::setFileChooser({});
     platform::setInterfaceAddressesOverride(std::nullopt);
 }
 

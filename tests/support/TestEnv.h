@@ -34,6 +34,10 @@ public:
     // Web addresses the program asked the browser to open.
     QStringList browsed;
 
+    // What the file-open dialog answers, one path each time it is shown; when none
+    // are left it answers Cancel.
+    QStringList chosenFiles;
+
     // Lines written to the debug log since the last clear.
     QStringList debugLines;
 
