@@ -10,6 +10,7 @@
 #include "monitor/MyStatusItem.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/modMainForm.h"
+#include "notify/clsSMTP.h"
 #include "platform/Controls.h"
 #include "platform/DebugLog.h"
 #include "platform/EdgeLocks.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QUrl>
 #include <limits>
 
 QPointer<frmMain> frmMain::s_instance;
@@ -364,23 +366,24 @@ void frmMain::bindEvents()
     connect(cmdRefreshInt, &QPushButton::clicked, this, [this] { cmdRefreshInt_Action(cmdRefreshInt); });
     connect(timRefresh, &QTimer::timeout, this, [this] { timRefresh_Action(timRefresh); });
 
-    connect(SSLSocket1, &QSslSocket::encrypted, this, [this] { SSLSocket1_Connected(SSLSocket1); });
+    // The sockets' settings stay as made: the TLS socket verifies the server's
+    // certificate chain and host name.
+    connect(SSLSocket1, &QSslSocket::connected, this, [this] { SSLSocket1_Connected(SSLSocket1); });
+    connect(SSLSocket1, &QSslSocket::encrypted, this, [this] { SSLSocket1_Encrypted(SSLSocket1); });
     connect(SSLSocket1, &QSslSocket::readyRead, this, [this] { SSLSocket1_DataAvailable(SSLSocket1); });
     connect(SSLSocket1, &QSslSocket::errorOccurred, this, [this] { SSLSocket1_Error(SSLSocket1); });
     connect(SSLSocket1, &QSslSocket::encryptedBytesWritten, this, [this](qint64 written) {
         const qint64 left = SSLSocket1->encryptedBytesToWrite() + SSLSocket1->bytesToWrite();
         SSLSocket1_SendProgress(SSLSocket1, qint32(qMin<qint64>(written, std::numeric_limits<qint32>::max())),
                                 qint32(qMin<qint64>(left, std::numeric_limits<qint32>::max())));
-        if (left == 0)
-            SSLSocket1_SendComplete(SSLSocket1, false);
     });
+    connect(SSLSocket1, &QSslSocket::bytesWritten, this, [this] { SSLSocket1_SendComplete(SSLSocket1, false); });
+    connect(SSLSocket1, &QSslSocket::disconnected, this, [this] { SSLSocket1_Disconnected(SSLSocket1); });
     connect(TCPSocket1, &QTcpSocket::connected, this, [this] { TCPSocket1_Connected(TCPSocket1); });
     connect(TCPSocket1, &QTcpSocket::readyRead, this, [this] { TCPSocket1_DataAvailable(TCPSocket1); });
     connect(TCPSocket1, &QTcpSocket::errorOccurred, this, [this] { TCPSocket1_Error(TCPSocket1); });
-    connect(TCPSocket1, &QTcpSocket::bytesWritten, this, [this] {
-        if (TCPSocket1->bytesToWrite() == 0)
-            TCPSocket1_SendComplete(TCPSocket1, false);
-    });
+    connect(TCPSocket1, &QTcpSocket::bytesWritten, this, [this] { TCPSocket1_SendComplete(TCPSocket1, false); });
+    connect(TCPSocket1, &QTcpSocket::disconnected, this, [this] { TCPSocket1_Disconnected(TCPSocket1); });
     connect(timMin, &QTimer::timeout, this, [this] { timMin_Action(timMin); });
     connect(timSMTP, &QTimer::timeout, this, [this] { timSMTP_Action(timSMTP); });
 }
@@ -851,6 +854,46 @@ void frmMain::updateStatusMenu()
 }
 
 // ---------------------------------------------------------------------------
+// Notification placeholders
+
+namespace {
+
+// "$" + the caption + "$": the words follow the language of the moment.
+QString placeholder(const char* key)
+{
+    return QLatin1Char('$') + caption(key) + QLatin1Char('$');
+}
+
+} // namespace
+
+QString frmMain::replaceMessage(const QString& text) const
+{
+    using platform::textReplace;
+    QString out = textReplace(text, placeholder("MSG_EMVAR01"), txtIntIP->text());
+    out = textReplace(out, placeholder("MSG_EMVAR02"), txtExtIP->text());
+    out = textReplace(out, placeholder("MSG_EMVAR03"), nowText());
+    out = textReplace(out, placeholder("MSG_EMVAR04"), modLivery::lvWebsiteURL);
+    out = textReplace(out, placeholder("MSG_EMVAR05"), modLivery::lvProgName);
+    return textReplace(out, placeholder("MSG_EMVAR06"), modLivery::lvCompany);
+}
+
+QString frmMain::replaceURL(const QString& text) const
+{
+    using platform::textReplace;
+    auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    QString out = textReplace(text, placeholder("MSG_EMVAR01"), encoded(txtIntIP->text()));
+    out = textReplace(out, placeholder("MSG_EMVAR02"), encoded(txtExtIP->text()));
+    return textReplace(out, QStringLiteral(" "), QStringLiteral("%20"));
+}
+
+QString frmMain::replaceArgs(const QString& text) const
+{
+    using platform::textReplace;
+    const QString out = textReplace(text, placeholder("MSG_EMVAR01"), txtIntIP->text());
+    return textReplace(out, placeholder("MSG_EMVAR02"), txtExtIP->text());
+}
+
+// ---------------------------------------------------------------------------
 // The toolbar goes to its dispatcher; the notifications, their check boxes and
 // sockets and the banner have no work of their own here yet.
 
@@ -879,16 +922,73 @@ void frmMain::chkWebsite1_Action(QCheckBox* /*box*/) {}
 void frmMain::cmdConfigWebsite1_Action(QPushButton* /*button*/) {}
 void frmMain::chkProgram1_Action(QCheckBox* /*box*/) {}
 void frmMain::cmdConfigProgram1_Action(QPushButton* /*button*/) {}
-void frmMain::SSLSocket1_Connected(QSslSocket* /*socket*/) {}
-void frmMain::SSLSocket1_DataAvailable(QSslSocket* /*socket*/) {}
-void frmMain::SSLSocket1_Error(QSslSocket* /*socket*/) {}
+
+// ---------------------------------------------------------------------------
+// SMTP sockets and reply timer: every event goes to the client that holds the
+// socket or timer now; the client decides whether a send is complete (nothing
+// left to write) and counts the timer's ticks.
+
+void frmMain::SSLSocket1_Connected(QSslSocket* socket)
+{
+    clsSMTP::SocketConnected(socket);
+}
+
+void frmMain::SSLSocket1_Encrypted(QSslSocket* socket)
+{
+    clsSMTP::SocketEncrypted(socket);
+}
+
+void frmMain::SSLSocket1_DataAvailable(QSslSocket* socket)
+{
+    clsSMTP::SocketDataAvailable(socket);
+}
+
+void frmMain::SSLSocket1_Error(QSslSocket* socket)
+{
+    clsSMTP::SocketError(socket);
+}
+
 bool frmMain::SSLSocket1_SendProgress(QSslSocket* /*socket*/, qint32 /*bytesSent*/, qint32 /*bytesLeft*/)
 {
     return false;
 }
-void frmMain::SSLSocket1_SendComplete(QSslSocket* /*socket*/, bool /*userAborted*/) {}
-void frmMain::TCPSocket1_Connected(QTcpSocket* /*socket*/) {}
-void frmMain::TCPSocket1_DataAvailable(QTcpSocket* /*socket*/) {}
-void frmMain::TCPSocket1_Error(QTcpSocket* /*socket*/) {}
-void frmMain::TCPSocket1_SendComplete(QTcpSocket* /*socket*/, bool /*userAborted*/) {}
-void frmMain::timSMTP_Action(QTimer* /*timer*/) {}
+
+void frmMain::SSLSocket1_SendComplete(QSslSocket* socket, bool /*userAborted*/)
+{
+    clsSMTP::SocketSendComplete(socket);
+}
+
+void frmMain::SSLSocket1_Disconnected(QSslSocket* socket)
+{
+    clsSMTP::SocketDisconnected(socket);
+}
+
+void frmMain::TCPSocket1_Connected(QTcpSocket* socket)
+{
+    clsSMTP::SocketConnected(socket);
+}
+
+void frmMain::TCPSocket1_DataAvailable(QTcpSocket* socket)
+{
+    clsSMTP::SocketDataAvailable(socket);
+}
+
+void frmMain::TCPSocket1_Error(QTcpSocket* socket)
+{
+    clsSMTP::SocketError(socket);
+}
+
+void frmMain::TCPSocket1_SendComplete(QTcpSocket* socket, bool /*userAborted*/)
+{
+    clsSMTP::SocketSendComplete(socket);
+}
+
+void frmMain::TCPSocket1_Disconnected(QTcpSocket* socket)
+{
+    clsSMTP::SocketDisconnected(socket);
+}
+
+void frmMain::timSMTP_Action(QTimer* timer)
+{
+    clsSMTP::TimerAction(timer);
+}
