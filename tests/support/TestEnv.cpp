@@ -7,6 +7,7 @@
 #include "platform/Browser.h"
 #include "platform/DebugLog.h"
 #include "platform/FileDialog.h"
+#include "platform/Launcher.h"
 #include "platform/Network.h"
 #include "platform/Quit.h"
 #include "platform/Resources.h"
@@ -38,6 +39,13 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
         return true;
     });
     platform::setFileChooser([this](QWidget*) { return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst(); });
+    platform::setFileOpener([this](const QUrl& url) {
+        launched.append(url.toLocalFile());
+        return true;
+    });
+    // No test may reach the translation service's host: unless a test gives its own
+    // server, its requests meet a closed port on loopback and fail at once.
+    modLanguages::translationService = refusedAddress(QString());
     // No test may reach the brand's lookup host: unless a test gives its own server,
     // the external lookup meets a closed port on loopback and fails at once.
     frmMain::lookupAddress = refusedAddress(QStringLiteral("/extras/GetExternalIP.asp"));
@@ -50,6 +58,7 @@ TestEnv::~TestEnv()
     platform::setDebugLogSink({});
     platform::setBrowserOpener({});
     platform::setFileChooser({});
+    platform::setFileOpener({});
     platform::setInterfaceAddressesOverride(std::nullopt);
 }
 

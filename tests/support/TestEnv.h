@@ -33,6 +33,8 @@ public:
 
     // Web addresses the program asked the browser to open.
     QStringList browsed;
+    // Files the program handed to their default application; nothing is opened.
+    QStringList launched;
 
     // What the file-open dialog answers, one path each time it is shown; when none
     // are left it answers Cancel.
