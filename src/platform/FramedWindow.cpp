@@ -22,14 +22,7 @@ FramedWindow::Wait::~Wait()
 
 void FramedWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() & Qt::WindowMinimized)
-            Event_Minimize();
-        else if (windowState() & Qt::WindowMaximized)
-            Event_Maximize();
-        else
-            Event_Restore();
-    }
+    stateChanged(event, this);
     QWidget::changeEvent(event);
 }
 

@@ -1,16 +1,18 @@
 #pragma once
-// A window of the program's usual frame: its state changes raise Event_Minimize,
-// Event_Maximize and Event_Restore, and every close raises Event_Close.
+// A window of the program's usual frame: its state changes set its state flags
+// (bMin, bMax) and every close raises Event_Close.
 //
 // A handler that waits inside itself (a blocking fetch, a message box; both let a
 // close through) holds a Wait while it does. A close meanwhile takes the window out
 // of view at once, and the window is deleted only once the handler is done, so no
 // handler ever runs on in a deleted window.
+#include "platform/Window.h"
+
 #include <QWidget>
 
 namespace platform {
 
-class FramedWindow : public QWidget {
+class FramedWindow : public QWidget, public WindowStateFlags {
     Q_OBJECT
 public:
     explicit FramedWindow(QWidget* parent = nullptr);
@@ -20,9 +22,6 @@ public:
     bool isClosedForGood() const { return m_closeAfterWait; }
 
 protected:
-    virtual void Event_Minimize() {}
-    virtual void Event_Maximize() {}
-    virtual void Event_Restore() {}
     virtual void Event_Close() {}
 
     // Held by a handler for as long as it waits. While one is held a second is not

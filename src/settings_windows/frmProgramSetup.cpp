@@ -204,23 +204,7 @@ void frmProgramSetup::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void frmProgramSetup::Event_Restore()
-{
-    bmax = false;
-    bMin = false;
-}
-
-void frmProgramSetup::Event_Minimize()
-{
-    bMin = true;
-}
-
-void frmProgramSetup::Event_Maximize()
-{
-    bmax = true;
-}
-
 void frmProgramSetup::Event_Close()
 {
-    modUsefulFunctions::SizeFormSave(this, QStringLiteral("FRMPROGRAMSETUP"), bmax, bMin);
+    modUsefulFunctions::SizeFormSave(this, QStringLiteral("FRMPROGRAMSETUP"), bMax, bMin);
 }

@@ -20,8 +20,8 @@ public:
 
     // The default argument template in the language of this opening.
     QString sDefaultMessage;
-    bool bMin = false;
-    bool bmax = false;
+    // Its minimised and maximised flags are the frame's bMin and bMax (this window
+    // once spelled the second one bmax).
 
     // Controls, in creation order.
     QGroupBox* grpProg;
@@ -52,9 +52,6 @@ private:
     void createControls();
     void connectHandlers();
     void Event_Open();
-    void Event_Restore() override;
-    void Event_Minimize() override;
-    void Event_Maximize() override;
     void Event_Close() override;
 
     static QPointer<frmProgramSetup> s_instance;

@@ -314,22 +314,6 @@ void frmProxy::cmdGO_Action()
     ta1->ensureCursorVisible();
 }
 
-void frmProxy::Event_Restore()
-{
-    bMax = false;
-    bMin = false;
-}
-
-void frmProxy::Event_Minimize()
-{
-    bMin = true;
-}
-
-void frmProxy::Event_Maximize()
-{
-    bMax = true;
-}
-
 void frmProxy::Event_Close()
 {
     modUsefulFunctions::SizeFormSave(this, sFormName, bMax, bMin);

@@ -25,8 +25,6 @@ class frmProxy : public platform::FramedWindow {
 public:
     static frmProxy* get();
 
-    bool bMax = false;
-    bool bMin = false;
     QString sFormName;
 
     // Controls, in creation order.
@@ -67,9 +65,6 @@ private:
     void createControls();
     void connectHandlers();
     void Event_Open();
-    void Event_Restore() override;
-    void Event_Minimize() override;
-    void Event_Maximize() override;
     void Event_Close() override;
     void stepPort(int step);
 

@@ -165,22 +165,6 @@ void frmWebsiteSetup::cmdTest_Action()
                          + QStringLiteral("\n\n") + caption("MSG_CONN03"));
 }
 
-void frmWebsiteSetup::Event_Restore()
-{
-    bMax = false;
-    bMin = false;
-}
-
-void frmWebsiteSetup::Event_Minimize()
-{
-    bMin = true;
-}
-
-void frmWebsiteSetup::Event_Maximize()
-{
-    bMax = true;
-}
-
 void frmWebsiteSetup::Event_Close()
 {
     modUsefulFunctions::SizeFormSave(this, QStringLiteral("FRMWEBSITESETUP"), bMax, bMin);

@@ -19,10 +19,9 @@ public:
     // The open window, or a new one that has read its settings.
     static frmWebsiteSetup* get();
 
-    // The default address template in the language of this opening.
+    // The default address template in the language of this opening; the frame
+    // keeps the minimised and maximised flags (bMin, bMax).
     QString sDefaultMessage;
-    bool bMin = false;
-    bool bMax = false;
 
     // Controls, in creation order.
     QGroupBox* grpWeb;
@@ -46,9 +45,6 @@ private:
     void createControls();
     void connectHandlers();
     void Event_Open();
-    void Event_Restore() override;
-    void Event_Minimize() override;
-    void Event_Maximize() override;
     void Event_Close() override;
 
     static QPointer<frmWebsiteSetup> s_instance;

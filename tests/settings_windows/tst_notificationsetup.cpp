@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
+#include "WindowsOfKind.h"
 
 #include "core/modPalisade.h"
 #include "localization/modLanguages.h"
@@ -81,6 +82,7 @@ SetupWindow openSetup(Which which)
     return s;
 }
 
+// Every window of the class, shown or not.
 template <class W>
 QList<W*> windowsOf()
 {
@@ -176,14 +178,8 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget* w : windowsOf<frmWebsiteSetup>())
-            delete w;
-        for (QWidget* w : windowsOf<frmProgramSetup>())
-            delete w;
-        for (QWidget* w : windowsOf<frmProxy>())
-            delete w;
+        discardWindows<frmWebsiteSetup, frmProgramSetup, frmProxy>();
         discardMainWindow();
-        platform::setFileOpener({});
         modLanguages::aLangData.clear();
         env.reset();
     }
