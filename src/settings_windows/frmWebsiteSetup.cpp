@@ -71,7 +71,6 @@ void frmWebsiteSetup::createControls()
 
     lblURL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblInsert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblInsert->setAttribute(Qt::WA_TranslucentBackground);
     cmbInsert->setEditable(false);
     cmbInsert->addItems({QStringLiteral("Internal"), QStringLiteral("External"), QStringLiteral("Default")});
     cmbInsert->setCurrentIndex(0);
