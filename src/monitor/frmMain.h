@@ -31,6 +31,7 @@ public:
     static frmMain* get();
     // The window, or nullptr when it has not been created.
     static frmMain* existing();
+    ~frmMain() override;
 
     // The page that reports the external address. Tests point it at a loopback server.
     static inline QString lookupAddress = QStringLiteral("http://") + QString::fromUtf8(BuildConfig::lookupHost)
@@ -189,6 +190,19 @@ public:
     QString replaceURL(const QString& text) const;
     // One program argument: the two address values, nothing encoded.
     QString replaceArgs(const QString& text) const;
+    // The senders, run by the dispatch above when its switch is on.
+    void sendEmail();
+    void sendWebsite();
+    void sendProgram();
+
+    // A lookup's progress text in the status line. While a notification's report
+    // stands (a launch that failed, the outcome of an e-mail), progress texts and
+    // the countdown leave it in view, until the next refresh begins.
+    void setStatus(const QString& captionKey);
+    // A notification's report: stays in the status line as above.
+    void showReport(const QString& text);
+    // A refresh begins: the status line is free for progress texts again.
+    void clearReport();
     void initListcolumns();
     // Puts one line for the change in front of the change log file, replacing the
     // file whole. False when the line could not be written; a file that exists but
@@ -220,8 +234,9 @@ private:
     void _CreateControls1();
     void bindEvents();
     QAction* menuItemNamed(const QString& name) const;
-    void setStatus(const QString& captionKey);
+    void switchChanged(QCheckBox* box, const QString& setupFlag, QWidget* (*setupWindow)());
 
     QWidget* m_area = nullptr;
+    bool m_reportStands = false;
     static QPointer<frmMain> s_instance;
 };
