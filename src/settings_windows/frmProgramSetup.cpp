@@ -6,7 +6,6 @@
 #include "monitor/frmMain.h"
 #include "platform/Controls.h"
 #include "platform/FileDialog.h"
-#include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "settings_windows/NotificationSetup.h"
@@ -20,15 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString caption(const char* key)
-{
-    return modLanguages::getCaption(QLatin1String(key));
-}
-
-} // namespace
 
 QPointer<frmProgramSetup> frmProgramSetup::s_instance;
 
@@ -154,29 +144,11 @@ void frmProgramSetup::cmdTest_Action()
     const Wait wait(this);
     if (!wait.granted())
         return;
-    const QString path = txtPath->text();
-    frmMain* main = frmMain::get();
-    // Cut into arguments before the addresses go in, so each address stays one argument.
-    const QStringList arguments = platform::fillArguments(
-        txtArgs->text(), [main](const QString& argument) { return main->replaceArgs(argument); });
-    using platform::LaunchResult;
-    switch (platform::launchFile(path, arguments)) {
-    case LaunchResult::Started:
-    case LaunchResult::Opened:
-        return;
-    case LaunchResult::Missing:
-    case LaunchResult::Folder:
-        platform::MsgBox(caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QStringLiteral(" ") + path
-                         + QStringLiteral(" ") + caption("MSG_ERR03") + QStringLiteral("."));
-        return;
-    case LaunchResult::EmptyPath:
-    case LaunchResult::RelativePath:
-    case LaunchResult::FailedToStart:
-        // A file that is there but would neither run nor open is said as plainly
-        // as one that cannot be found.
-        platform::MsgBox(caption("MSG_ERR04") + QStringLiteral(" ") + path);
-        return;
-    }
+    // Unsaved edits, launched as the notification would launch them; a file that
+    // is there but would neither run nor open is told as plainly as a missing one.
+    const QString failure = frmMain::get()->launchProgram(txtPath->text(), txtArgs->text());
+    if (!failure.isEmpty())
+        platform::MsgBox(failure);
 }
 
 void frmProgramSetup::cmdOK_Action()
