@@ -346,6 +346,9 @@ private slots:
         const bool neither = !externalBefore && !internalBefore;
         QCOMPARE(s.externalBox->isChecked(), externalBefore || neither);
         QCOMPARE(s.internalBox->isChecked(), internalBefore || neither);
+        // Ticked here, the boxes store their switch as a click does.
+        for (QCheckBox* box : {s.externalBox, s.internalBox})
+            QCOMPARE(stored(box->objectName()), neither ? QStringLiteral("True") : kUnset);
         const QString interval = intervalBefore == "0" ? QStringLiteral("60") : intervalBefore;
         QCOMPARE(main->cmbInterval->currentText(), interval);
         QCOMPARE(stored("cmbInterval"), interval);
@@ -357,6 +360,42 @@ private slots:
         for (QCheckBox* other : others)
             QVERIFY(!other->isChecked());
         QCOMPARE(setupWindowCount(), 0);
+    }
+
+    // Until the first OK a tick in the main window opens the window; OK keeps the
+    // tick the user made and asks no more.
+    void tickOpensTheWindowUntilSetUp_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("website") << int(Website);
+        QTest::newRow("program") << int(Program);
+    }
+    void tickOpensTheWindowUntilSetUp()
+    {
+        QFETCH(int, which);
+        SetupWindow s = setupWindow(Which(which));
+        QCheckBox* internalBox = s.internalBox;
+        QCheckBox* externalBox = s.externalBox;
+        s.window->close();
+        QCOMPARE(setupWindowCount(), 0);
+
+        clickButton(internalBox);
+
+        QCOMPARE(setupWindowCount(), 1);
+        s = setupWindow(Which(which));
+        QVERIFY(s.window->isVisible());
+        click(s.ok);
+        QCOMPARE(setupWindowCount(), 0);
+        QVERIFY(internalBox->isChecked());
+        QVERIFY(!externalBox->isChecked());
+        QCOMPARE(stored(s.setupSetting), QStringLiteral("True"));
+
+        clickButton(externalBox);
+        clickButton(internalBox);
+        clickButton(internalBox);
+        QCOMPARE(setupWindowCount(), 0);
+        QCOMPARE(stored(externalBox->objectName()), QStringLiteral("True"));
+        QCOMPARE(stored(internalBox->objectName()), QStringLiteral("True"));
     }
 
     void cancelStoresNothing_data()
@@ -511,7 +550,7 @@ private slots:
         QTest::newRow("empty") << "" << true << "Error loading file ";
         QTest::newRow("relative") << "bin/tool" << true << "Error loading file bin/tool";
         QTest::newRow("missing") << "DIR/missing" << true << "Error: File DIR/missing Does not exist.";
-        QTest::newRow("folder") << "DIR" << true << "Error: File DIR Does not exist.";
+        QTest::newRow("folder") << "DIR" << true << "Error loading file DIR";
         QTest::newRow("document opens") << "DIR/notes.txt" << true << "";
         QTest::newRow("document nothing opens") << "DIR/notes.txt" << false << "Error loading file DIR/notes.txt";
         QTest::newRow("interpreter missing") << "DIR/broken.sh" << true << "Error loading file DIR/broken.sh";
