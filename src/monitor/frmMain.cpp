@@ -616,15 +616,21 @@ void frmMain::setStatus(const QString& captionKey)
         txtStatus->setText(modLanguages::getCaption(captionKey));
 }
 
-void frmMain::showReport(const QString& text)
+void frmMain::showReport(const QString& text, bool failure)
 {
+    // Both e-mails of one refresh, or a launch and an e-mail, report here: the
+    // user must still see the one that failed when another succeeds after it.
+    if (m_reportStands && m_reportIsFailure && !failure)
+        return;
     m_reportStands = true;
+    m_reportIsFailure = failure;
     txtStatus->setText(text);
 }
 
 void frmMain::clearReport()
 {
     m_reportStands = false;
+    m_reportIsFailure = false;
 }
 
 void frmMain::getInternalIP()
@@ -935,9 +941,8 @@ QString frmMain::replaceArgs(const QString& text) const
 
 namespace {
 
-// Example values for what was never set up; a real server or page is the user's.
-const QString kExampleServer = QStringLiteral("smtp.example.com");
-const QString kExampleAddress = QStringLiteral("name@example.com");
+// An example for what was never set up; a real page is the user's. The e-mail
+// examples are the ones the e-mail setup window shows.
 const QString kExampleWebURL = QStringLiteral("http://www.example.com/getip.php?int=$Internal$&ext=$External$");
 
 // The switch of a kind of notification for the address type: the plain name for
@@ -982,10 +987,10 @@ void frmMain::sendEmail()
     client->mySSLSocket = SSLSocket1;
     client->myTCPSocket = TCPSocket1;
 
-    const QString server = getPrefsData(QStringLiteral("EMServer"), kExampleServer);
+    const QString server = getPrefsData(QStringLiteral("EMServer"), frmEmailSetup::ExampleServer);
     const qint32 port = modUsefulFunctions::cInt(getPrefsData(QStringLiteral("EMPort"), QStringLiteral("25")));
-    const QString from = getPrefsData(QStringLiteral("EMEmailFrom"), kExampleAddress);
-    const QString to = getPrefsData(QStringLiteral("EMEmailTo"), kExampleAddress);
+    const QString from = getPrefsData(QStringLiteral("EMEmailFrom"), frmEmailSetup::ExampleAddress);
+    const QString to = getPrefsData(QStringLiteral("EMEmailTo"), frmEmailSetup::ExampleAddress);
     const QString username = getPrefsData(QStringLiteral("EMUsername"), QStringLiteral("Username"));
     const QString password = getPrefsData(QStringLiteral("EMPassword"), QString());
     const bool ssl = settingIsTrue(QStringLiteral("EMSSL"));
@@ -1000,7 +1005,9 @@ void frmMain::sendEmail()
     // answered (or the dialogue failed), never merely that it was started.
     clsSMTP* sending = client.get();
     connect(sending, &clsSMTP::Finished, this,
-            [this, sending] { showReport(sending->OutcomeText() + QStringLiteral(" -  ") + nowText()); });
+            [this, sending] {
+                showReport(sending->OutcomeText() + QStringLiteral(" -  ") + nowText(), !sending->Delivered);
+            });
     client->Send(subject, body, modLivery::lvProgName, from, to, server, port, auth, username, password, ssl, 0);
 }
 

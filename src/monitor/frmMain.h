@@ -204,8 +204,9 @@ public:
     // stands (a launch that failed, the outcome of an e-mail), progress texts and
     // the countdown leave it in view, until the next refresh begins.
     void setStatus(const QString& captionKey);
-    // A notification's report: stays in the status line as above.
-    void showReport(const QString& text);
+    // A notification's report: stays in the status line as above. Until the next
+    // refresh a failure stays in view: a later success does not cover it.
+    void showReport(const QString& text, bool failure = true);
     // A refresh begins: the status line is free for progress texts again.
     void clearReport();
     void initListcolumns();
@@ -243,5 +244,6 @@ private:
 
     QWidget* m_area = nullptr;
     bool m_reportStands = false;
+    bool m_reportIsFailure = false;
     static QPointer<frmMain> s_instance;
 };

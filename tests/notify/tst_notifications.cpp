@@ -553,6 +553,32 @@ private slots:
         QCOMPARE(smtp.messageLines.isEmpty(), server != "accepts" || to != kTo);
     }
 
+    void aLaterSuccessDoesNotCoverAFailure()
+    {
+        // One change: the launch fails at once, the e-mail is delivered after it.
+        ScriptedSmtpServer smtp;
+        useMailServer(smtp.port());
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("gone.sh");
+        save("PROGPath", missing);
+        frmMain* w = openMainWindow();
+        switchOn({w->chkEmail1, w->chkProgram1});
+
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.7"));
+        const QString failure = "Error: File " + missing + " Does not exist.";
+        QCOMPARE(w->txtStatus->text(), failure);
+        QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
+        QVERIFY(modProgramSpecific::myEmail->Delivered);
+        QCOMPARE(w->txtStatus->text(), failure);
+
+        // The next refresh starts afresh: its success is shown.
+        save("PROGPath", "");
+        switchOn({});
+        w->chkProgram1->setChecked(false);
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.8"));
+        QTRY_VERIFY_WITH_TIMEOUT(emailFinished() && w->txtStatus->text().startsWith("Message sent"), 20000);
+    }
+
     void startTlsThroughTheWindowsTlsSocket_data()
     {
         QTest::addColumn<bool>("trusted");
