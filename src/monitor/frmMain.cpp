@@ -1018,30 +1018,35 @@ void frmMain::sendWebsite()
     modUsefulFunctions::getURLSource(address, nullptr, 0, 30);
 }
 
-void frmMain::sendProgram()
+QString frmMain::launchProgram(const QString& path, const QString& argumentTemplate) const
 {
-    platform::DebugLog(QStringLiteral("notification: program"));
-    const QString path = modPalisade::getPrefsData(QStringLiteral("PROGPath"), QString());
     // Cut into arguments first, then filled in: an address can neither add an
     // argument nor reach a shell.
     const QStringList arguments = platform::fillArguments(
-        modPalisade::getPrefsData(QStringLiteral("PROGArgs"), QString()),
-        [this](const QString& argument) { return replaceArgs(argument); });
+        argumentTemplate, [this](const QString& argument) { return replaceArgs(argument); });
     switch (platform::launchFile(path, arguments)) {
     case platform::LaunchResult::Started:
     case platform::LaunchResult::Opened:
-        return;
+        return {};
     case platform::LaunchResult::Missing:
-        showReport(caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QLatin1Char(' ') + path
-                   + QLatin1Char(' ') + caption("MSG_ERR03") + QLatin1Char('.'));
-        return;
+        return caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QLatin1Char(' ') + path
+             + QLatin1Char(' ') + caption("MSG_ERR03") + QLatin1Char('.');
     case platform::LaunchResult::EmptyPath:
     case platform::LaunchResult::RelativePath:
     case platform::LaunchResult::Folder:
     case platform::LaunchResult::FailedToStart:
-        showReport(caption("MSG_ERR04") + QLatin1Char(' ') + path);
-        return;
+        break;
     }
+    return caption("MSG_ERR04") + QLatin1Char(' ') + path;
+}
+
+void frmMain::sendProgram()
+{
+    platform::DebugLog(QStringLiteral("notification: program"));
+    const QString failure = launchProgram(modPalisade::getPrefsData(QStringLiteral("PROGPath"), QString()),
+                                          modPalisade::getPrefsData(QStringLiteral("PROGArgs"), QString()));
+    if (!failure.isEmpty())
+        showReport(failure);
 }
 
 // A switch stores itself at every change, ticked by hand or in code; ticking a

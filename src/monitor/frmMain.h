@@ -190,6 +190,11 @@ public:
     QString replaceURL(const QString& text) const;
     // One program argument: the two address values, nothing encoded.
     QString replaceArgs(const QString& text) const;
+    // Launches the file with the argument template filled in from the address
+    // fields. Gives what went wrong in the user's words, or empty text when the
+    // file was started or opened. The program notification and its setup window's
+    // test launch alike.
+    QString launchProgram(const QString& path, const QString& argumentTemplate) const;
     // The senders, run by the dispatch above when its switch is on.
     void sendEmail();
     void sendWebsite();

@@ -9,7 +9,6 @@
 #include "platform/UpDownArrows.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -39,7 +38,7 @@ QPointer<frmProxy> frmProxy::s_instance;
 
 frmProxy* frmProxy::get()
 {
-    if (!s_instance) {
+    if (!s_instance || s_instance->isClosedForGood()) {
         s_instance = new frmProxy();
         s_instance->Event_Open();
     }
@@ -285,9 +284,10 @@ void frmProxy::saveProxy()
 
 void frmProxy::cmdGO_Action()
 {
-    if (m_testing)
+    // The fetch waits, and its message box lets a close through.
+    const Wait wait(this);
+    if (!wait.granted())
         return;
-    m_testing = true;
     saveProxy();
     ta1->clear();
     QByteArray page = modUsefulFunctions::getURLSourceBytes(txtURL->text(), ta1, 0, 30);
@@ -312,53 +312,6 @@ void frmProxy::cmdGO_Action()
     QTextCursor start(ta1->document());
     ta1->setTextCursor(start);
     ta1->ensureCursorVisible();
-
-    m_testing = false;
-    if (m_closeAfterTest)
-        deleteLater();
-}
-
-void frmProxy::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() & Qt::WindowMinimized)
-            Event_Minimize();
-        else if (windowState() & Qt::WindowMaximized)
-            Event_Maximize();
-        else
-            Event_Restore();
-    }
-    QWidget::changeEvent(event);
-}
-
-void frmProxy::closeEvent(QCloseEvent* event)
-{
-    Event_Close();
-    if (m_testing) {
-        // Closed while the test waits (from inside its message box): the window goes
-        // now and ends once the test has returned; the next use makes a new one.
-        setAttribute(Qt::WA_DeleteOnClose, false);
-        m_closeAfterTest = true;
-        if (s_instance == this)
-            s_instance = nullptr;
-    }
-    event->accept();
-}
-
-void frmProxy::Event_Restore()
-{
-    bMax = false;
-    bMin = false;
-}
-
-void frmProxy::Event_Minimize()
-{
-    bMin = true;
-}
-
-void frmProxy::Event_Maximize()
-{
-    bMax = true;
 }
 
 void frmProxy::Event_Close()

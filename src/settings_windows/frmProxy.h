@@ -3,8 +3,9 @@
 // internet (no proxy, the automatic setting, or a manual HTTP proxy with optional
 // credentials), and a connection test that fetches a page through that choice.
 // There is no OK: every change is stored at once.
+#include "platform/FramedWindow.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class QCheckBox;
 class QGroupBox;
@@ -19,13 +20,11 @@ class HtmlView;
 class UpDownArrows;
 } // namespace platform
 
-class frmProxy : public QWidget {
+class frmProxy : public platform::FramedWindow {
     Q_OBJECT
 public:
     static frmProxy* get();
 
-    bool bMax = false;
-    bool bMin = false;
     QString sFormName;
 
     // Controls, in creation order.
@@ -61,26 +60,16 @@ public:
     void cmdGO_Action();
     void saveProxy();
 
-protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     frmProxy();
     void createControls();
     void connectHandlers();
     void Event_Open();
-    void Event_Restore();
-    void Event_Minimize();
-    void Event_Maximize();
-    void Event_Close();
+    void Event_Close() override;
     void stepPort(int step);
 
     static QPointer<frmProxy> s_instance;
     QRadioButton* m_rbProxy0;
     QRadioButton* m_rbProxy1;
     QRadioButton* m_rbProxy3;
-    // A close while the test waits is finished once the test is done.
-    bool m_testing = false;
-    bool m_closeAfterTest = false;
 };

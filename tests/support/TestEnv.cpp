@@ -6,6 +6,7 @@
 #include "monitor/frmMain.h"
 #include "platform/Browser.h"
 #include "platform/DebugLog.h"
+#include "platform/FileDialog.h"
 #include "platform/Launcher.h"
 #include "platform/Network.h"
 #include "platform/Quit.h"
@@ -37,6 +38,7 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
         browsed.append(url.toString());
         return true;
     });
+    platform::setFileChooser([this](QWidget*) { return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst(); });
     platform::setFileOpener([this](const QUrl& url) {
         launched.append(url.toLocalFile());
         return true;
@@ -55,6 +57,7 @@ TestEnv::~TestEnv()
     platform::setQuitHandler({});
     platform::setDebugLogSink({});
     platform::setBrowserOpener({});
+    platform::setFileChooser({});
     platform::setFileOpener({});
     platform::setInterfaceAddressesOverride(std::nullopt);
 }

@@ -36,6 +36,10 @@ public:
     // Files the program handed to their default application; nothing is opened.
     QStringList launched;
 
+    // What the file-open dialog answers, one path each time it is shown; when none
+    // are left it answers Cancel.
+    QStringList chosenFiles;
+
     // Lines written to the debug log since the last clear.
     QStringList debugLines;
 

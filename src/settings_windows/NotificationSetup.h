@@ -1,0 +1,30 @@
+#pragma once
+// What the website and the program notification windows share: the address
+// placeholders of the current language, the Insert list that puts them into a
+// template, and switching the notification on in the main window after OK.
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+
+namespace NotificationSetup {
+
+// "$" + the caption + "$": the placeholder of the internal (MSG_EMVAR01) or the
+// external (MSG_EMVAR02) address, spelled in the current language.
+QString placeholder(const QString& captionKey);
+
+// Fills the Insert list afresh with its rows Internal, External and Default in the
+// current language, Internal showing. Filling it picks nothing.
+void fillInsertList(QComboBox* list);
+
+// The template after the user picked a row of the Insert list: Internal and
+// External put their placeholder at the very end of the text as it stands,
+// Default gives the window's default template; any other row changes nothing.
+QString insertRow(int row, const QString& text, const QString& defaultTemplate);
+
+// After OK: ticks both of the main window's boxes of this kind when neither is
+// ticked (a tick runs the box's own handling, as a click does), and starts the
+// refresh at 60 minutes when none is set.
+void switchOnInMainWindow(QCheckBox* externalBox, QCheckBox* internalBox);
+
+} // namespace NotificationSetup
