@@ -31,6 +31,11 @@ const QString kCredentialsMask = QStringLiteral("********");
 
 const QByteArray kConnectionError = QByteArrayLiteral("Connection Error");
 
+// True while a fetch waits on the user at the proxy's box. That box runs an event
+// loop of its own, in which the program's timers go on: a fetch they start then
+// fails at once instead of running behind the box and stacking boxes on it.
+bool g_askingUser = false;
+
 // Reads the proxy settings, logs them, and runs one GET. The log area may go away
 // while a message box is open, hence the guarded pointer.
 platform::HttpGetResult requestLogged(const QString& address, QPlainTextEdit* log, qint32 timeoutSeconds)
@@ -60,6 +65,8 @@ platform::HttpGetResult requestLogged(const QString& address, QPlainTextEdit* lo
             outputToTextarea(QStringLiteral("Proxy Authorization: Basic ") + kCredentialsMask, log);
         }
     }
+    if (g_askingUser)
+        return {};
     // The user sees what was written so far while the program waits.
     platform::repaintWindows();
     return platform::httpGet(request);
@@ -87,7 +94,9 @@ bool sameAddress(const QString& a, const QString& b)
 // The proxy wants credentials: tell the user, then open the connection settings.
 QString proxyWantsCredentials()
 {
+    g_askingUser = true;
     platform::MsgBox(modLanguages::getCaption(QStringLiteral("MSG_CONNECTION03")));
+    g_askingUser = false;
     const QString result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION04"));
     platform::showWindow(frmProxy::get());
     return result;

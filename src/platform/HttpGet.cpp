@@ -51,11 +51,12 @@ protected:
             proxy = QNetworkProxy(QNetworkProxy::HttpProxy, m_request.proxyHost,
                                   quint16(m_request.proxyPort == 0 ? 80 : m_request.proxyPort));
             // Through a tunnel the request itself goes to the destination: there the
-            // credentials may only travel on the proxy's own CONNECT.
-            if (m_request.proxyAuth && secure) {
-                proxy.setUser(m_request.proxyUser);
-                proxy.setPassword(m_request.proxyPassword);
-            }
+            // credentials may only travel on the proxy's own CONNECT. They go there
+            // as the same header a plain request carries (UTF-8, from the first
+            // CONNECT on), so one stored password works for both kinds of address.
+            if (m_request.proxyAuth && secure)
+                proxy.setRawHeader("Proxy-Authorization",
+                                   basicCredentials(m_request.proxyUser, m_request.proxyPassword));
         }
 
         QNetworkAccessManager manager;

@@ -369,9 +369,17 @@ private slots:
             return HttpReply::withStatus(407, "Proxy Authentication Required", pngBytes(2, 2));
         });
         store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())}});
+        // The box comes first; the connection settings open only once it is closed.
+        QList<bool> windowAtBox;
+        platform::setMsgBoxHandler([&](const platform::MsgBoxRequest& r) {
+            env->boxes.append(r.text);
+            windowAtBox.append(proxyWindowShown());
+            return platform::MsgResult::Ok;
+        });
 
         QCOMPARE(fetch(QStringLiteral("/page")), caption("MSG_CONNECTION04"));
         QCOMPARE(env->boxes, QStringList{caption("MSG_CONNECTION03")});
+        QCOMPARE(windowAtBox, QList<bool>{false});
         QVERIFY(proxyWindowShown());
         QCOMPARE(log->toPlainText().section('\n', -2, -2), caption("MSG_CONNECTION04"));
 
@@ -380,6 +388,44 @@ private slots:
         QCOMPARE(env->boxes.size(), 2);
         QCOMPARE(picture.size(), QSize(2, 2));
         QVERIFY(server->requests().isEmpty());
+    }
+
+    // While the proxy's box waits for the user the program's timers still run. A
+    // lookup they start then fails at once: it neither fetches behind the box nor
+    // stacks a second box on it.
+    void noFetchWhileTheProxyBoxWaits()
+    {
+        ScriptedHttpServer proxy;
+        proxy.setFallback([](const HttpRequest&) {
+            return HttpReply::withStatus(407, "Proxy Authentication Required", "");
+        });
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())}});
+        QString nestedText;
+        QPixmap nestedPicture(1, 1);
+        QPlainTextEdit nestedLog;
+        QTimer::singleShot(0, [&] {
+            nestedText = getURLSource(server->url("/again"), &nestedLog, 0, 10);
+            nestedPicture = getPictureSource(server->url("/pic"), nullptr, 0, 10);
+        });
+        platform::setMsgBoxHandler([&](const platform::MsgBoxRequest& r) {
+            env->boxes.append(r.text);
+            QCoreApplication::processEvents();  // the box's own event loop
+            return platform::MsgResult::Ok;
+        });
+
+        QCOMPARE(fetch(QStringLiteral("/page")), caption("MSG_CONNECTION04"));
+
+        QCOMPARE(nestedText, QStringLiteral("Connection Error"));
+        QVERIFY(nestedPicture.isNull());
+        QCOMPARE(nestedLog.toPlainText(),
+                 QStringLiteral("Proxy Server: 127.0.0.1\nProxy Port: %1\n\n\nConnection Error\n").arg(proxy.port()));
+        QCOMPARE(env->boxes, QStringList{caption("MSG_CONNECTION03")});
+        QCOMPARE(proxy.requests().size(), 1);
+        QVERIFY(server->requests().isEmpty());
+
+        // Once the box is closed, fetching goes on as before.
+        QCOMPARE(fetch(QStringLiteral("/page")), caption("MSG_CONNECTION04"));
+        QCOMPARE(proxy.requests().size(), 2);
     }
 
     // A real proxy that wants Basic credentials.
@@ -465,6 +511,39 @@ private slots:
         QCOMPARE(seen.size(), boxes == 0 ? 1 : 0);
         if (!seen.isEmpty())
             QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
+    }
+
+    // Credentials beyond plain ASCII reach the proxy as the same UTF-8 text whether
+    // the address is http or https (on the tunnel's CONNECT), and from the first
+    // request on: a proxy that knows the password accepts both schemes or neither.
+    void credentialsReachTheProxyAlikeForBothSchemes_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("http, accents") << "http" << QStringLiteral("pässwörd");
+        QTest::newRow("https, accents") << "https" << QStringLiteral("pässwörd");
+        QTest::newRow("https, beyond Latin-1") << "https" << QStringLiteral("пароль€");
+    }
+    void credentialsReachTheProxyAlikeForBothSchemes()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, password);
+        ScriptedHttpServer proxy;
+        proxy.setFallback([](const HttpRequest&) {
+            HttpReply reply = HttpReply::withStatus(407, "Proxy Authentication Required", "");
+            reply.headers.append(qMakePair(QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\"")));
+            return reply;
+        });
+        store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy.port())},
+               {"bProxyAuth", "True"}, {"sProxyUser", "ann"}, {"sProxyPass", password}});
+
+        QCOMPARE(getURLSource(scheme + "://127.0.0.1:1/page", nullptr, 0, 10), caption("MSG_CONNECTION04"));
+
+        const QByteArray expected = "Basic " + (QStringLiteral("ann:") + password).toUtf8().toBase64();
+        QVERIFY(!proxy.requests().isEmpty());
+        for (const HttpRequest& r : proxy.requests())
+            QCOMPARE(r.header("Proxy-Authorization"), expected);
+        QCOMPARE(env->boxes.size(), 1);
     }
 
     void pictures_data()
