@@ -87,6 +87,10 @@ void registerControl(QWidget* window, QObject* control, const QString& name, int
         return;
     control->setObjectName(name);
     control->setProperty(kIndexProperty, index);
+    // A label's text comes from language files, which may be downloaded: it is
+    // shown as written, never rendered as markup that could load pictures.
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->textFormat() == Qt::AutoText)
+        label->setTextFormat(Qt::PlainText);
     listOf(window, true)->items.append(control);
 }
 

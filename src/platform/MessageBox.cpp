@@ -26,6 +26,8 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons)
         return handlerSlot()({text, buttons});
 
     QMessageBox box;
+    // Captions may come from downloaded language files: shown as written.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(QApplication::applicationDisplayName());
     switch (buttons) {

@@ -223,6 +223,17 @@ private slots:
         QCOMPARE(t.texts(), expected);
     }
 
+    void captionsShowAsWrittenNeverAsMarkup()
+    {
+        // Language files may come from the translation service: a caption holding
+        // markup is shown as the characters it is, not rendered (no pictures, no links).
+        TestWindow t;
+        aLangData = {"<FRMTEST_LBLNAME><img src=\"file:///etc/hostname\"><b>Name</b></FRMTEST_LBLNAME>"};
+        translateForm(t.window.get(), "FRMTEST");
+        QCOMPARE(t.lblName->text(), QStringLiteral("<img src=\"file:///etc/hostname\"><b>Name</b>"));
+        QCOMPARE(t.lblName->textFormat(), Qt::PlainText);
+    }
+
     void blankTitleLeavesTheTitle()
     {
         TestWindow t;
