@@ -223,6 +223,7 @@ void frmMain::_CreateControls0()
     timBanner = makeTimer(this, "timBanner", 1000);
 
     imgBanner = make<platform::ImageWell>(this, m_area, "imgBanner", {661, 14, 25, 25}, none);
+    imgBanner->setAlignment(Qt::AlignCenter);
     imgBanner->setVisible(false);
 
     tbMain = platform::addControl(this, new Toolbar1(this), QStringLiteral("tbMain"));
@@ -851,18 +852,24 @@ void frmMain::updateStatusMenu()
 }
 
 // ---------------------------------------------------------------------------
-// The toolbar goes to its dispatcher; the notifications, their check boxes and
-// sockets and the banner have no work of their own here yet.
+// The toolbar and the banner go to their handlers; the notifications, their check
+// boxes and sockets have no work of their own here yet.
 
 void frmMain::execEmail(const QString& /*address*/, const QString& /*type*/) {}
 void frmMain::execWebsite(const QString& /*address*/, const QString& /*type*/) {}
 void frmMain::execProgram(const QString& /*address*/, const QString& /*type*/) {}
 
-void frmMain::timBanner_Action(QTimer* /*timer*/) {}
+void frmMain::timBanner_Action(QTimer* /*timer*/)
+{
+    modMainForm::handleTimBanner();
+}
+
 bool frmMain::imgBanner_MouseDown(platform::ImageWell* /*well*/, qint32 /*x*/, qint32 /*y*/)
 {
+    modMainForm::handleBannerMousedown();
     return false;
 }
+
 void frmMain::tbMain_Action(Toolbar1* /*toolbar*/, QAction* item)
 {
     modMainForm::handleTbMainClickGlobal(item->objectName());

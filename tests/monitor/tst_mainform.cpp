@@ -265,7 +265,8 @@ private slots:
     void statusLineAndBannerAtOpen_data()
     {
         QTest::addColumn<bool>("bannerFull");
-        QTest::newRow("banners wanted") << true;
+        // The banner list's host refuses (the test default): no list, no banner.
+        QTest::newRow("banners wanted, no list") << true;
         QTest::newRow("no banners") << false;
     }
 
@@ -277,7 +278,7 @@ private slots:
         frmMain* w = openMainWindow();
         QCOMPARE(platform::controlPlace(w->txtStatus), QRect(2, 492, 771, 18));
         QCOMPARE(platform::controlPlace(w->Frame1), QRect(20, 0, 735, 490));
-        QCOMPARE(modLivery::lvBanner, bannerFull);
+        QCOMPARE(modLivery::lvBanner, false);
         QVERIFY(!w->imgBanner->isVisible());
         QVERIFY(!w->timBanner->isActive());
     }
