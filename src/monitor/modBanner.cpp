@@ -20,7 +20,6 @@ using platform::Lock;
 using platform::textEquals;
 
 const QString kRecordSeparator = QStringLiteral("|");
-const QString kPairSeparator = QStringLiteral(",");
 const QString kTrue = QStringLiteral("true");
 
 // The key of a pair, and its value: the text between the first and a second "=".
@@ -55,11 +54,17 @@ bool forEachPair(QStringView record, Each each)
 {
     if (!record.contains(QLatin1Char(',')))
         return false;
-    for (QStringView pair : record.split(QLatin1Char(','))) {
+    // Pair by pair, so a record of a million commas costs no list of a million pairs.
+    qsizetype start = 0;
+    while (start <= record.size()) {
+        qsizetype end = record.indexOf(QLatin1Char(','), start);
+        if (end < 0)
+            end = record.size();
         QStringView key;
         QStringView value;
-        if (splitPair(pair, key, value))
+        if (splitPair(record.mid(start, end - start), key, value))
             each(key, value);
+        start = end + 1;
     }
     return true;
 }
@@ -122,15 +127,8 @@ QPixmap bannerPicture(const QString& address)
     return picture;
 }
 
-} // namespace
-
-const clsBanner* currentBanner()
-{
-    if (bannerIndex < 0 || bannerIndex >= bannerArray.size() || !bannerArray.at(bannerIndex))
-        return nullptr;
-    return &*bannerArray.at(bannerIndex);
-}
-
+// Reads a banner list's text into the banner globals. False when the text is no
+// banner list.
 bool parseBannerList(const QString& reply)
 {
     QString text = reply;
@@ -141,7 +139,7 @@ bool parseBannerList(const QString& reply)
 
     const QStringView all(text);
     qsizetype start = 0;
-    for (qint32 i = 0; start <= all.size(); ++i) {
+    for (qsizetype i = 0; start <= all.size(); ++i) {
         qsizetype end = all.indexOf(QLatin1Char('|'), start);
         if (end < 0)
             end = all.size();
@@ -170,6 +168,15 @@ bool parseBannerList(const QString& reply)
     if (bannerShuffle)
         std::shuffle(bannerArray.begin(), bannerArray.end(), *QRandomGenerator::global());
     return true;
+}
+
+} // namespace
+
+const clsBanner* currentBanner()
+{
+    if (bannerIndex < 0 || bannerIndex >= bannerArray.size() || !bannerArray.at(bannerIndex))
+        return nullptr;
+    return &*bannerArray.at(bannerIndex);
 }
 
 bool getBannerData()

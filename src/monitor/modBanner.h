@@ -49,10 +49,6 @@ inline constexpr qint32 kMaxBannerSide = 1000;
 // failed fetch) switches banners off for the run (modLivery::lvBanner).
 bool getBannerData();
 
-// Reads a banner list's text into the banner globals; the part of getBannerData
-// after the fetch. Returns whether the text is a banner list.
-bool parseBannerList(const QString& reply);
-
 // Shows the banner at bannerIndex (or, when that position is empty, the next one
 // that is not): lays out the window for it and fetches its picture.
 void loadBanner();

@@ -212,6 +212,9 @@ private slots:
                 kept.append(QStringLiteral("i%1  0x0  ").arg(i));
         }
         QTest::newRow("more banners than are kept") << many << true << true << off << kept;
+        QTest::newRow("a record of many pairs")
+            << "rotate=true" + QString(",=").repeated(200000) + "|imageurl=a" + QString(",x").repeated(200000)
+            << true << true << "shuffle=0 rotate=1 seconds=0" << QStringList{"a  0x0  "};
     }
 
     void listIsRead()
