@@ -102,13 +102,15 @@ void logResult(const QString& result, QPlainTextEdit* log)
 
 } // namespace
 
-QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds)
+QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds,
+                             qint32* status)
 {
     const QPointer<QPlainTextEdit> log(logArea);
     const QString requested = platform::textReplace(address, QStringLiteral(" "), QStringLiteral("%20"));
     const platform::HttpGetResult reply = requestLogged(requested, log, timeoutSeconds);
 
     QByteArray result;
+    qint32 resultStatus = 0;
     if (!reply.complete) {
         result = kConnectionError;
     } else if (reply.status == 301 || reply.status == 302) {
@@ -116,14 +118,18 @@ QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qi
         if (sameAddress(next, requested))
             result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02")).toUtf8();
         else if (depth < 10)
-            result = getURLSourceBytes(next, log, depth + 1, timeoutSeconds);
+            result = getURLSourceBytes(next, log, depth + 1, timeoutSeconds, &resultStatus);
         else
             result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01")).toUtf8();
     } else if (reply.status == 407) {
+        resultStatus = reply.status;
         result = proxyWantsCredentials().toUtf8();
     } else {
+        resultStatus = reply.status;
         result = reply.body;
     }
+    if (status)
+        *status = resultStatus;
     logResult(QString::fromUtf8(result), log);
     return result;
 }

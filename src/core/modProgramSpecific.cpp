@@ -65,10 +65,11 @@ void handleTbMainClick(const QString& name)
     using platform::textEquals;
     if (textEquals(name, QStringLiteral("tiRefresh"))) {
         frmMain* w = frmMain::get();
+        w->clearReport();
         w->getExternalIP();
         w->getInternalIP();
         w->iTimRefresh = 0;
-        w->txtStatus->setText(modLanguages::getCaption(QStringLiteral("MSG_CONN03")));
+        w->setStatus(QStringLiteral("MSG_CONN03"));
     } else if (textEquals(name, QStringLiteral("tiEmail"))) {
         platform::showWindow(frmEmailSetup::get());
     } else if (textEquals(name, QStringLiteral("tiWeb"))) {

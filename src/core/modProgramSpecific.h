@@ -2,6 +2,7 @@
 // This program's own hooks into the shared template: start-up, shut-down, its
 // toolbar items, its own messages, and the current SMTP client.
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 class clsSMTP;
@@ -9,6 +10,10 @@ class clsSMTP;
 namespace modProgramSpecific {
 
 inline bool lvStealth = false;
+// This program's documents at the translation web service: its language file and
+// its help file (0: the brand has no such document there).
+inline qint32 lvLanguageID = 96;
+inline qint32 lvLanguageHelpID = 94;
 // The current SMTP client; each new send or the e-mail window replaces it.
 inline std::shared_ptr<clsSMTP> myEmail;
 
@@ -22,5 +27,10 @@ void handleTbMainClick(const QString& name);
 QString setMessagesLocal();
 // The message lines of the program's English language file.
 QString getMessages();
+// Developer tool: writes the program's English language file "Translation" + the
+// program number + ".txt" into the folder "Files" two levels above the working
+// folder, from the texts of its windows and its messages, and opens it. False when
+// the file could not be written.
+bool makeLanguageFile();
 
 } // namespace modProgramSpecific

@@ -44,7 +44,10 @@ void SizeFormLoad(QWidget* window, const QString& windowKey);
 // The shared HTTP fetch: the reply body of a GET of the address, or an error text.
 QString getURLSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
 // The same fetch, giving the reply's bytes exactly as they came (an error text as UTF-8).
-QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
+// With `status` given it also tells the status of the reply that gave the result
+// (after redirects), or 0 when the connection failed or gave up on redirects.
+QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds,
+                             qint32* status = nullptr);
 // Its twin for pictures: the picture the reply holds, or a null pixmap.
 QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
 // The stored proxy settings.

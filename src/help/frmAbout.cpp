@@ -1,18 +1,154 @@
-// Stand-in window, until this window is built: opens, shows its title, closes.
 #include "help/frmAbout.h"
+
+#include "BuildConfig.h"
+#include "core/modLivery.h"
+#include "core/modUsefulFunctions.h"
+#include "localization/modLanguages.h"
+#include "platform/Browser.h"
+#include "platform/Controls.h"
+#include "platform/Resources.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPalette>
 
 QPointer<frmAbout> frmAbout::s_instance;
 
+namespace {
+constexpr int kWidth = 501;
+constexpr int kHeight = 232;
+constexpr int kRowTop = 92;
+constexpr int kRowStep = 32;
+constexpr int kValueLeft = 110;
+
+QLabel* plainLabel(QLabel* label)
+{
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setTextFormat(Qt::PlainText);
+    QPalette black = label->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(black);
+    return label;
+}
+} // namespace
+
 frmAbout* frmAbout::get()
 {
-    if (!s_instance)
+    if (!s_instance) {
         s_instance = new frmAbout();
+        s_instance->Event_Open();
+    }
     return s_instance;
 }
 
 frmAbout::frmAbout()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
-    resize(400, 300);
+    setMinimumSize(kWidth, kHeight);
+    setMaximumSize(32000, 32000);
+    resize(kWidth, kHeight);
+    platform::centreOnMainScreen(this);
+
+    const QString untitled = QStringLiteral("Untitled");
+    imgBanner = platform::addControl(this, new platform::ImageWell(this), QStringLiteral("imgBanner"));
+    txtProgramName = platform::addControl(this, new QLabel(untitled, imgBanner), QStringLiteral("txtProgramName"));
+    lblVersion = platform::addControl(this, new QLabel(QStringLiteral("Version:"), this), QStringLiteral("lblVersion"));
+    lblWebsite = platform::addControl(this, new QLabel(QStringLiteral("Website:"), this), QStringLiteral("lblWebsite"));
+    lblOwner = platform::addControl(this, new QLabel(QStringLiteral("Owner:"), this), QStringLiteral("lblOwner"));
+    txtVersion = platform::addControl(this, new QLabel(untitled, this), QStringLiteral("txtVersion"));
+    txtOwner = platform::addControl(this, new QLabel(untitled, this), QStringLiteral("txtOwner"));
+    txtWebsite = platform::addControl(this, new QLabel(untitled, this), QStringLiteral("txtWebsite"));
+    Canvas1 = platform::addControl(this, new platform::ImageWell(this), QStringLiteral("Canvas1"));
+    Canvas2 = platform::addControl(this, new platform::ImageWell(this), QStringLiteral("Canvas2"));
+    Canvas3 = platform::addControl(this, new platform::ImageWell(this), QStringLiteral("Canvas3"));
+
+    imgBanner->setPixmap(platform::resourcePicture(QStringLiteral("programbanner.jpg")));
+    imgBanner->setGeometry(0, 0, kWidth, 73);
+    plainLabel(txtProgramName);
+    QFont big = txtProgramName->font();
+    big.setPointSize(20);
+    txtProgramName->setFont(big);
+    txtProgramName->setAttribute(Qt::WA_TranslucentBackground);
+    txtProgramName->setGeometry(12, 0, kWidth - 24, 73);
+
+    // Rows from the top: Version, Owner, Website; icon, caption, value.
+    const struct {
+        platform::ImageWell* icon;
+        QLabel* caption;
+        QLabel* value;
+    } rows[] = {{Canvas1, lblVersion, txtVersion}, {Canvas2, lblOwner, txtOwner}, {Canvas3, lblWebsite, txtWebsite}};
+    const QPixmap info = platform::resourcePicture(QStringLiteral("Symbol-Information.png"));
+    int top = kRowTop;
+    for (const auto& row : rows) {
+        row.icon->setPixmap(info);
+        row.icon->setGeometry(20, top + 2, 16, 16);
+        plainLabel(row.caption)->setGeometry(44, top, kValueLeft - 44 - 4, 20);
+        plainLabel(row.value)->setGeometry(kValueLeft, top, kWidth - kValueLeft - 12, 20);
+        top += kRowStep;
+    }
+
+    QPalette link = txtWebsite->palette();
+    link.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+    txtWebsite->setPalette(link);
+    QFont underlined = txtWebsite->font();
+    underlined.setUnderline(true);
+    txtWebsite->setFont(underlined);
+    txtWebsite->setCursor(Qt::PointingHandCursor);
+    txtWebsite->installEventFilter(this);
+}
+
+void frmAbout::Event_Open()
+{
+    using namespace modLivery;
+    setWindowTitle(lvProgName);
+    txtVersion->setText(QString::number(BuildConfig::versionMajor) + QLatin1Char('.')
+                        + QString::number(BuildConfig::versionMinor));
+    txtOwner->setText(lvCompany);
+    txtWebsite->setText(lvWebsiteCaption);
+    txtProgramName->setText(lvProgName);
+    modUsefulFunctions::AdjustButtons(this);
+    sFormName = QStringLiteral("FRMABOUT");
+    modLanguages::translateForm(this, sFormName);
+    modUsefulFunctions::SizeFormLoad(this, sFormName);
+    if (lvWebsiteURL.isEmpty()) {
+        lblWebsite->hide();
+        txtWebsite->hide();
+    }
+}
+
+bool frmAbout::txtWebsite_MouseDown(int /*x*/, int /*y*/)
+{
+    platform::ShowURL(modLivery::lvWebsiteURL + modLanguages::webLangString());
+    return false;
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtWebsite && event->type() == QEvent::MouseButtonPress) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        txtWebsite_MouseDown(at.x(), at.y());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmAbout::Event_Close()
+{
+    modUsefulFunctions::SizeFormSave(this, sFormName, bMax, bMin);
+}
+
+void frmAbout::changeEvent(QEvent* event)
+{
+    stateChanged(event, this);
+    QWidget::changeEvent(event);
+}
+
+void frmAbout::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    event->accept();
 }

@@ -1,18 +1,125 @@
-// Stand-in window, until this window is built: opens, shows its title, closes.
 #include "help/frmHelp.h"
+
+#include "core/modUsefulFunctions.h"
+#include "localization/modLanguages.h"
+#include "platform/Browser.h"
+#include "platform/Controls.h"
+#include "platform/Files.h"
+#include "platform/HtmlView.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QVBoxLayout>
 
 QPointer<frmHelp> frmHelp::s_instance;
 
+namespace {
+const QString kKey = QStringLiteral("FRMHELP");
+} // namespace
+
 frmHelp* frmHelp::get()
 {
-    if (!s_instance)
+    if (!s_instance) {
         s_instance = new frmHelp();
+        s_instance->Event_Open();
+    }
     return s_instance;
 }
 
 frmHelp::frmHelp()
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
 {
+    // No menu bar of its own: the shared empty one shows nothing here.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Help"));
-    resize(400, 300);
+    setMinimumSize(600, 400);
+    setMaximumSize(32000, 32000);
+    resize(600, 400);
+
+    HTMLViewer1 = platform::addControl(this, new platform::HtmlView(this), QStringLiteral("HTMLViewer1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(HTMLViewer1);
+
+    connect(HTMLViewer1, &QTextBrowser::anchorClicked, this, &frmHelp::HTMLViewer1_LinkClicked);
+}
+
+void frmHelp::Event_Open()
+{
+    using namespace modLanguages;
+    sFormName = kKey;
+    modUsefulFunctions::SizeFormLoad(this, kKey);
+
+    if (!LocalizationLocal().isEmpty()) {
+        LoadHelpLocalNew(strLang);
+        translateForm(this, kKey);
+        openHelpFile();
+        return;
+    }
+    const QString folder = modUsefulFunctions::getProgramFolder();
+    if (!folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/Help.xml"))) {
+        LoadHelp(strLang);
+        translateForm(this, kKey);
+        openHelpFile();
+        return;
+    }
+    if (platform::textEquals(strLang, QStringLiteral("English - English"))) {
+        // The built-in English help; the window keeps its own title.
+        LoadHelpLocal();
+        openHelpFile();
+        return;
+    }
+    if (platform::MsgBox(getCaption(QStringLiteral("MSG_HELPDL")), platform::MsgButtons::OkCancel)
+        != platform::MsgResult::Ok)
+        return;
+    if (!DownloadLanguageHelp())
+        return;
+    LoadHelp(strLang);
+    translateForm(this, kKey);
+    openHelpFile();
+}
+
+void frmHelp::openHelpFile()
+{
+    const QString folder = modUsefulFunctions::getProgramFolder();
+    if (folder.isEmpty())
+        return;
+    const QString path = folder + QStringLiteral("/temphelp.html");
+    platform::replaceFile(path, modLanguages::strHelpFile.toUtf8());
+    // Pointed at the file even when it could not be written: it then shows what
+    // the file holds, if anything.
+    HTMLViewer1->loadFile(path);
+    fTempHelp = path;
+}
+
+void frmHelp::HTMLViewer1_LinkClicked(const QUrl& link)
+{
+    if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+        HTMLViewer1->scrollToAnchor(link.fragment());
+        return;
+    }
+    platform::ShowURL(link.toString());
+}
+
+void frmHelp::Event_Close()
+{
+    if (!fTempHelp.isEmpty() && QFileInfo::exists(fTempHelp))
+        QFile::remove(fTempHelp);
+    modUsefulFunctions::SizeFormSave(this, sFormName, bMax, bMin);
+}
+
+void frmHelp::changeEvent(QEvent* event)
+{
+    stateChanged(event, this);
+    QWidget::changeEvent(event);
+}
+
+void frmHelp::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    event->accept();
 }

@@ -1,14 +1,47 @@
 #pragma once
-// The help window.
+// The help window: the help page of the current language in an HTML view that
+// fills the window. The page is built when the window opens, from the first help
+// that applies (the shipped language text, the installed Help.xml, the built-in
+// English help), or after downloading Help.xml when the user agrees.
+#include "platform/Window.h"
+
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
-class frmHelp : public QWidget {
+class QUrl;
+
+namespace platform {
+class HtmlView;
+}
+
+class frmHelp : public QWidget, public platform::WindowStateFlags {
     Q_OBJECT
 public:
+    // The single help window, created (and opened) on first use; a new one after
+    // it has closed. The caller shows it.
     static frmHelp* get();
+
+    platform::HtmlView* HTMLViewer1 = nullptr;
+
+    // The temporary page written by openHelpFile; empty until one was written.
+    QString fTempHelp;
+    QString sFormName;
+
+    // Writes strHelpFile to temphelp.html in the program's folder and shows it.
+    void openHelpFile();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     frmHelp();
+    void Event_Open();
+    void Event_Close();
+    // A link of the page: a chapter of the page is scrolled to, a web address goes
+    // to the browser, anything else is ignored.
+    void HTMLViewer1_LinkClicked(const QUrl& link);
+
     static QPointer<frmHelp> s_instance;
 };

@@ -10,12 +10,12 @@
 #include "BuildConfig.h"
 #include "core/modPalisade.h"
 #include "core/modUsefulFunctions.h"
+#include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using platform::textEquals;
 using platform::textFind;
@@ -70,14 +70,7 @@ QString languageFolder()
 // Replaces the file as a whole: a failed write leaves the old file in place.
 bool writeWhole(const QString& path, const QString& text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(text.toUtf8()) < 0) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return platform::replaceFile(path, text.toUtf8());
 }
 
 // The whole file as UTF-8 text; empty when it cannot be opened.
@@ -87,25 +80,6 @@ QString readWhole(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll());
-}
-
-// The text after the first tag up to the next "<", ">" or line end (a tag left
-// open at the end of a truncated file gives the rest of its line).
-bool valueAfter(const QString& text, const QString& tag, QString& value)
-{
-    const qsizetype at = textFind(text, tag);
-    if (at < 0)
-        return false;
-    const qsizetype from = at + tag.size();
-    qsizetype end = from;
-    while (end < text.size()) {
-        const QChar c = text.at(end);
-        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            break;
-        ++end;
-    }
-    value = text.mid(from, end - from);
-    return true;
 }
 
 // The display name of a group, exactly as written between its name tags.
@@ -205,6 +179,23 @@ bool elementText(const QString& text, const QString& openTag, const QString& clo
     return true;
 }
 
+bool tagValue(const QString& text, const QString& tag, QString& value)
+{
+    const qsizetype at = textFind(text, tag);
+    if (at < 0)
+        return false;
+    const qsizetype from = at + tag.size();
+    qsizetype end = from;
+    while (end < text.size()) {
+        const QChar c = text.at(end);
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            break;
+        ++end;
+    }
+    value = text.mid(from, end - from);
+    return true;
+}
+
 void createLanguageFiles()
 {
     const QString folder = languageFolder();
@@ -283,7 +274,7 @@ void LoadLang(const QString& name)
 
     const QString programText = readWhole(program);
     QString value;
-    if (valueAfter(programText, kVersionTag, value))
+    if (tagValue(programText, kVersionTag, value))
         langVersion = value;
 
     const qsizetype at = textFind(programText, kLangAttribute);
@@ -304,7 +295,7 @@ void LoadLang(const QString& name)
     QString group;
     if (findGroup(programText, wanted, group)) {
         matched = true;
-        if (valueAfter(group, kSourceTag, value))
+        if (tagValue(group, kSourceTag, value))
             langTransSource = value;
         programItems = groupItems(group);
     }
@@ -313,7 +304,7 @@ void LoadLang(const QString& name)
     const QString shared = folder + QLatin1Char('/') + kSharedFile;
     if (QFileInfo::exists(shared)) {
         const QString sharedText = readWhole(shared);
-        if (valueAfter(sharedText, kVersionTag, value))
+        if (tagValue(sharedText, kVersionTag, value))
             langVersionGlobal = value;
         if (findGroup(sharedText, wanted, group)) {
             matched = true;

@@ -1,6 +1,8 @@
 #pragma once
 // Localization: the built-in English message table, the language files, caption
 // lookup and the translation of windows by control-name keys.
+#include "BuildConfig.h"
+
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -44,6 +46,9 @@ void LoadLang(const QString& name);
 // LocalizationGlobal.txt), read once per run; empty when missing.
 QString LocalizationLocal();
 QString LocalizationGlobal();
+// The built-in English help shipped in the Resources folder (HelpEN.txt), read once
+// per run; empty when missing.
+QString HelpEN();
 
 // Walks the language groups of a language-file text in file order, handing each
 // group's text (from "<LANGUAGE_GROUP" up to its closing tag) to the visitor until
@@ -53,16 +58,53 @@ void scanLanguageGroups(const QString& text, const std::function<bool(const QStr
 // The text between the first opening tag and the first closing tag after it, or
 // false when either is missing. Tags are found without regard to letter case.
 bool elementText(const QString& text, const QString& openTag, const QString& closeTag, QString& inner);
+// The text after the first occurrence of the tag up to the next "<", ">" or line
+// end (a version or source tag left open gives the rest of its line); false when
+// the tag is missing.
+bool tagValue(const QString& text, const QString& tag, QString& value);
 
 // Window translation and its writer twin.
 void translateForm(QWidget* window, const QString& windowKey);
 QString getLangXML(QWidget* window, const QString& windowKey);
 
-// Help.
+// Help: each loader leaves the help page of one language in strHelpFile and the
+// version of the file it read in helpVersion.
+// From Help.xml of the program's folder (the installed or downloaded help).
 void LoadHelp(const QString& name);
+// The English help: HelpEN.xml of the working folder, else the built-in HelpEN.txt.
+void LoadHelpLocal();
+// From the help held in the language's group of the shipped language text, which
+// first replaces Localization.xml of the program's folder.
+void LoadHelpLocalNew(const QString& name);
 
+// The translation web service. Its base address (scheme and host, no trailing "/");
+// tests point it at a server of their own.
+inline QString translationService = QStringLiteral("http://") + QString::fromUtf8(BuildConfig::translationHost);
+// Downloads of the program language file, the help file and the shared language
+// file into the program's folder; true when the file was written. A reply replaces
+// a file only when it arrived whole: status 200 and a language-file document.
+bool DownloadLanguageLocal();
+bool DownloadLanguageHelp();
+bool downloadLanguageShared();
+// The help file when it is missing, then both language files; true when every
+// download it ran succeeded.
+bool downloadLanguageFiles();
+// The address of the service's page for adding a translation.
+QString addTranslationAddress();
 // A fragment for the brand's website addresses that has the site shown in the
-// current language ("#googtrans/en/" and the language code), or empty text.
+// current language ("#googtrans/en/" and the language code) where the site
+// translates itself; empty for English or another website.
 QString webLangString();
+
+// Developer tools behind the language window's hidden buttons.
+// Writes the empty translation template "Localization.txt" for the twelve template
+// languages into the folder "Files" two levels above the working folder, and opens it.
+void makeTransTemplate();
+// Opens a machine-translation page in the browser; the argument is not used.
+void LaunchTransWindows(const QString& unused);
+// The twelve language names of the translation template, in order.
+QList<QString> ListLangsShort();
+// The language code the shared language file gives the group of that name, or empty.
+QString getLangShort(const QString& name);
 
 } // namespace modLanguages

@@ -10,14 +10,20 @@
 #include "monitor/MyStatusItem.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/modMainForm.h"
+#include "notify/clsSMTP.h"
+#include "notify/frmEmailSetup.h"
 #include "platform/Controls.h"
 #include "platform/DebugLog.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Launcher.h"
 #include "platform/ListBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Network.h"
 #include "platform/StatusItem.h"
 #include "platform/Text.h"
+#include "platform/Window.h"
+#include "settings_windows/frmProgramSetup.h"
+#include "settings_windows/frmWebsiteSetup.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -29,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QUrl>
 #include <limits>
 
 QPointer<frmMain> frmMain::s_instance;
@@ -59,6 +66,12 @@ QString caption(const char* key)
 QString boolText(bool b)
 {
     return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A switch setting: on only when it reads "True"; never saved is off.
+bool settingIsTrue(const QString& name)
+{
+    return platform::textEquals(modPalisade::getPrefsData(name, QStringLiteral("False")), QStringLiteral("True"));
 }
 
 // The rows of a change log file, in file order. A line is address|date|type; an
@@ -140,6 +153,18 @@ frmMain::frmMain()
     bindEvents();
     AddMenuHandlers(this);
     fitToContentArea();
+}
+
+frmMain::~frmMain()
+{
+    // An e-mail still talking through the window's sockets ends here, while the
+    // status line it reports to still exists; the sockets' closing as the
+    // window's children go reaches no handler any more.
+    SSLSocket1->abort();
+    TCPSocket1->abort();
+    timSMTP->stop();
+    for (QObject* lent : std::initializer_list<QObject*>{SSLSocket1, TCPSocket1, timSMTP})
+        lent->disconnect(this);
 }
 
 void frmMain::fitToContentArea()
@@ -365,23 +390,24 @@ void frmMain::bindEvents()
     connect(cmdRefreshInt, &QPushButton::clicked, this, [this] { cmdRefreshInt_Action(cmdRefreshInt); });
     connect(timRefresh, &QTimer::timeout, this, [this] { timRefresh_Action(timRefresh); });
 
-    connect(SSLSocket1, &QSslSocket::encrypted, this, [this] { SSLSocket1_Connected(SSLSocket1); });
+    // The sockets' settings stay as made: the TLS socket verifies the server's
+    // certificate chain and host name.
+    connect(SSLSocket1, &QSslSocket::connected, this, [this] { SSLSocket1_Connected(SSLSocket1); });
+    connect(SSLSocket1, &QSslSocket::encrypted, this, [this] { SSLSocket1_Encrypted(SSLSocket1); });
     connect(SSLSocket1, &QSslSocket::readyRead, this, [this] { SSLSocket1_DataAvailable(SSLSocket1); });
     connect(SSLSocket1, &QSslSocket::errorOccurred, this, [this] { SSLSocket1_Error(SSLSocket1); });
     connect(SSLSocket1, &QSslSocket::encryptedBytesWritten, this, [this](qint64 written) {
         const qint64 left = SSLSocket1->encryptedBytesToWrite() + SSLSocket1->bytesToWrite();
         SSLSocket1_SendProgress(SSLSocket1, qint32(qMin<qint64>(written, std::numeric_limits<qint32>::max())),
                                 qint32(qMin<qint64>(left, std::numeric_limits<qint32>::max())));
-        if (left == 0)
-            SSLSocket1_SendComplete(SSLSocket1, false);
     });
+    connect(SSLSocket1, &QSslSocket::bytesWritten, this, [this] { SSLSocket1_SendComplete(SSLSocket1, false); });
+    connect(SSLSocket1, &QSslSocket::disconnected, this, [this] { SSLSocket1_Disconnected(SSLSocket1); });
     connect(TCPSocket1, &QTcpSocket::connected, this, [this] { TCPSocket1_Connected(TCPSocket1); });
     connect(TCPSocket1, &QTcpSocket::readyRead, this, [this] { TCPSocket1_DataAvailable(TCPSocket1); });
     connect(TCPSocket1, &QTcpSocket::errorOccurred, this, [this] { TCPSocket1_Error(TCPSocket1); });
-    connect(TCPSocket1, &QTcpSocket::bytesWritten, this, [this] {
-        if (TCPSocket1->bytesToWrite() == 0)
-            TCPSocket1_SendComplete(TCPSocket1, false);
-    });
+    connect(TCPSocket1, &QTcpSocket::bytesWritten, this, [this] { TCPSocket1_SendComplete(TCPSocket1, false); });
+    connect(TCPSocket1, &QTcpSocket::disconnected, this, [this] { TCPSocket1_Disconnected(TCPSocket1); });
     connect(timMin, &QTimer::timeout, this, [this] { timMin_Action(timMin); });
     connect(timSMTP, &QTimer::timeout, this, [this] { timSMTP_Action(timSMTP); });
 }
@@ -485,8 +511,7 @@ void frmMain::Event_Open()
         {"chkEmail1", chkEmail1}, {"chkWebsite1", chkWebsite1}, {"chkProgram1", chkProgram1},
     };
     for (const auto& [name, box] : boxes)
-        if (platform::textEquals(modPalisade::getPrefsData(QLatin1String(name), QStringLiteral("False")),
-                                 QStringLiteral("True")))
+        if (settingIsTrue(QLatin1String(name)))
             box->setChecked(true);
 
     step("interval");
@@ -510,8 +535,7 @@ void frmMain::Event_Open()
     initListcolumns();
 
     step("hidden start");
-    if (platform::textEquals(modPalisade::getPrefsData(QStringLiteral("chkStartMin"), QStringLiteral("False")),
-                             QStringLiteral("True"))) {
+    if (settingIsTrue(QStringLiteral("chkStartMin"))) {
         chkStartMin->setChecked(true);
         // Without a status-bar item the user would have no way back to a hidden
         // window: then this run starts shown.
@@ -589,7 +613,25 @@ void frmMain::chkStartMin_Action(QCheckBox* box)
 
 void frmMain::setStatus(const QString& captionKey)
 {
-    txtStatus->setText(modLanguages::getCaption(captionKey));
+    if (!m_reportStands)
+        txtStatus->setText(modLanguages::getCaption(captionKey));
+}
+
+void frmMain::showReport(const QString& text, bool failure)
+{
+    // Both e-mails of one refresh, or a launch and an e-mail, report here: the
+    // user must still see the one that failed when another succeeds after it.
+    if (m_reportStands && m_reportIsFailure && !failure)
+        return;
+    m_reportStands = true;
+    m_reportIsFailure = failure;
+    txtStatus->setText(text);
+}
+
+void frmMain::clearReport()
+{
+    m_reportStands = false;
+    m_reportIsFailure = false;
 }
 
 void frmMain::getInternalIP()
@@ -685,21 +727,25 @@ void frmMain::timRefresh_Action(QTimer* /*timer*/)
         ++iTimRefresh;
     if (iTimRefresh >= iRefresh) {
         iTimRefresh = 0;
+        clearReport();
         setStatus(QStringLiteral("MSG_REFRESH01"));
         getExternalIP();
         getInternalIP();
         return;
     }
-    txtStatus->setText(countdownText(iRefresh - iTimRefresh));
+    if (!m_reportStands)
+        txtStatus->setText(countdownText(iRefresh - iTimRefresh));
 }
 
 void frmMain::cmdRefreshInt1_Action(QPushButton* /*button*/)
 {
+    clearReport();
     getExternalIP();
 }
 
 void frmMain::cmdRefreshInt_Action(QPushButton* /*button*/)
 {
+    clearReport();
     getInternalIP();
 }
 
@@ -852,12 +898,225 @@ void frmMain::updateStatusMenu()
 }
 
 // ---------------------------------------------------------------------------
-// The toolbar and the banner go to their handlers; the notifications, their check
-// boxes and sockets have no work of their own here yet.
+// Notification placeholders
 
-void frmMain::execEmail(const QString& /*address*/, const QString& /*type*/) {}
-void frmMain::execWebsite(const QString& /*address*/, const QString& /*type*/) {}
-void frmMain::execProgram(const QString& /*address*/, const QString& /*type*/) {}
+namespace {
+
+// "$" + the caption + "$": the words follow the language of the moment.
+QString placeholder(const char* key)
+{
+    return QLatin1Char('$') + caption(key) + QLatin1Char('$');
+}
+
+} // namespace
+
+QString frmMain::replaceMessage(const QString& text) const
+{
+    using platform::textReplace;
+    QString out = textReplace(text, placeholder("MSG_EMVAR01"), txtIntIP->text());
+    out = textReplace(out, placeholder("MSG_EMVAR02"), txtExtIP->text());
+    out = textReplace(out, placeholder("MSG_EMVAR03"), nowText());
+    out = textReplace(out, placeholder("MSG_EMVAR04"), modLivery::lvWebsiteURL);
+    out = textReplace(out, placeholder("MSG_EMVAR05"), modLivery::lvProgName);
+    return textReplace(out, placeholder("MSG_EMVAR06"), modLivery::lvCompany);
+}
+
+QString frmMain::replaceURL(const QString& text) const
+{
+    using platform::textReplace;
+    auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    QString out = textReplace(text, placeholder("MSG_EMVAR01"), encoded(txtIntIP->text()));
+    out = textReplace(out, placeholder("MSG_EMVAR02"), encoded(txtExtIP->text()));
+    return textReplace(out, QStringLiteral(" "), QStringLiteral("%20"));
+}
+
+QString frmMain::replaceArgs(const QString& text) const
+{
+    using platform::textReplace;
+    const QString out = textReplace(text, placeholder("MSG_EMVAR01"), txtIntIP->text());
+    return textReplace(out, placeholder("MSG_EMVAR02"), txtExtIP->text());
+}
+
+// ---------------------------------------------------------------------------
+// Notification dispatch and senders
+
+namespace {
+
+// An example for what was never set up; a real page is the user's. The e-mail
+// examples are the ones the e-mail setup window shows.
+const QString kExampleWebURL = QStringLiteral("http://www.example.com/getip.php?int=$Internal$&ext=$External$");
+
+// The switch of a kind of notification for the address type: the plain name for
+// the external address, the name with "1" for the internal one.
+bool switchOn(const char* name, const QString& type)
+{
+    const QString key = QLatin1String(name);
+    return settingIsTrue(platform::textEquals(type, kExternal) ? key : key + QLatin1Char('1'));
+}
+
+QWidget* emailSetup() { return frmEmailSetup::get(); }
+QWidget* websiteSetup() { return frmWebsiteSetup::get(); }
+QWidget* programSetup() { return frmProgramSetup::get(); }
+
+} // namespace
+
+void frmMain::execEmail(const QString& /*address*/, const QString& type)
+{
+    if (switchOn("chkEmail", type))
+        sendEmail();
+}
+
+void frmMain::execWebsite(const QString& /*address*/, const QString& type)
+{
+    if (switchOn("chkWebsite", type))
+        sendWebsite();
+}
+
+void frmMain::execProgram(const QString& /*address*/, const QString& type)
+{
+    if (switchOn("chkProgram", type))
+        sendProgram();
+}
+
+void frmMain::sendEmail()
+{
+    using modPalisade::getPrefsData;
+    platform::DebugLog(QStringLiteral("notification: e-mail"));
+    auto client = std::make_shared<clsSMTP>();
+    modProgramSpecific::myEmail = client;
+    client->myTimer = timSMTP;
+    client->mySSLSocket = SSLSocket1;
+    client->myTCPSocket = TCPSocket1;
+
+    const QString server = getPrefsData(QStringLiteral("EMServer"), frmEmailSetup::ExampleServer);
+    const qint32 port = modUsefulFunctions::cInt(getPrefsData(QStringLiteral("EMPort"), QStringLiteral("25")));
+    const QString from = getPrefsData(QStringLiteral("EMEmailFrom"), frmEmailSetup::ExampleAddress);
+    const QString to = getPrefsData(QStringLiteral("EMEmailTo"), frmEmailSetup::ExampleAddress);
+    const QString username = getPrefsData(QStringLiteral("EMUsername"), QStringLiteral("Username"));
+    const QString password = getPrefsData(QStringLiteral("EMPassword"), QString());
+    const bool ssl = settingIsTrue(QStringLiteral("EMSSL"));
+    const bool auth = settingIsTrue(QStringLiteral("EMAuth"));
+    const QString defaultMessage = caption("MSG_EMVAR01") + QStringLiteral(": $") + caption("MSG_EMVAR01")
+                                 + QStringLiteral("$ - ") + caption("MSG_EMVAR02") + QStringLiteral(": $")
+                                 + caption("MSG_EMVAR02") + QLatin1Char('$');
+    const QString body = replaceMessage(getPrefsData(QStringLiteral("EMMessage"), defaultMessage));
+    const QString subject = modLivery::lvProgName + QStringLiteral(" - ") + caption("MSG_IPCHANGED");
+
+    // The status line tells what became of the message once the server has
+    // answered (or the dialogue failed), never merely that it was started.
+    clsSMTP* sending = client.get();
+    connect(sending, &clsSMTP::Finished, this,
+            [this, sending] {
+                showReport(sending->OutcomeText() + QStringLiteral(" -  ") + nowText(), !sending->Delivered);
+            });
+    client->Send(subject, body, modLivery::lvProgName, from, to, server, port, auth, username, password, ssl, 0);
+}
+
+void frmMain::sendWebsite()
+{
+    platform::DebugLog(QStringLiteral("notification: website"));
+    const QString address = replaceURL(modPalisade::getPrefsData(QStringLiteral("WEBURL"), kExampleWebURL));
+    modUsefulFunctions::getURLSource(address, nullptr, 0, 30);
+}
+
+void frmMain::sendProgram()
+{
+    platform::DebugLog(QStringLiteral("notification: program"));
+    const QString path = modPalisade::getPrefsData(QStringLiteral("PROGPath"), QString());
+    // Cut into arguments first, then filled in: an address can neither add an
+    // argument nor reach a shell.
+    const QStringList arguments = platform::fillArguments(
+        modPalisade::getPrefsData(QStringLiteral("PROGArgs"), QString()),
+        [this](const QString& argument) { return replaceArgs(argument); });
+    switch (platform::launchFile(path, arguments)) {
+    case platform::LaunchResult::Started:
+    case platform::LaunchResult::Opened:
+        return;
+    case platform::LaunchResult::Missing:
+        showReport(caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QLatin1Char(' ') + path
+                   + QLatin1Char(' ') + caption("MSG_ERR03") + QLatin1Char('.'));
+        return;
+    case platform::LaunchResult::EmptyPath:
+    case platform::LaunchResult::RelativePath:
+    case platform::LaunchResult::Folder:
+    case platform::LaunchResult::FailedToStart:
+        showReport(caption("MSG_ERR04") + QLatin1Char(' ') + path);
+        return;
+    }
+}
+
+// A switch stores itself at every change, ticked by hand or in code; ticking a
+// kind that was never set up opens its setup window.
+void frmMain::switchChanged(QCheckBox* box, const QString& setupFlag, QWidget* (*setupWindow)())
+{
+    modPalisade::savePrefsData(box->objectName(), boolText(box->isChecked()));
+    if (box->isChecked()
+        && platform::textEquals(modPalisade::getPrefsData(setupFlag, QStringLiteral("False")), QStringLiteral("False")))
+        platform::showWindow(setupWindow());
+}
+
+void frmMain::chkEmail_Action(QCheckBox* box)
+{
+    switchChanged(box, QStringLiteral("EMSetup"), emailSetup);
+}
+
+void frmMain::chkEmail1_Action(QCheckBox* box)
+{
+    switchChanged(box, QStringLiteral("EMSetup"), emailSetup);
+}
+
+void frmMain::chkWebsite_Action(QCheckBox* box)
+{
+    switchChanged(box, QStringLiteral("WEBSetup"), websiteSetup);
+}
+
+void frmMain::chkWebsite1_Action(QCheckBox* box)
+{
+    switchChanged(box, QStringLiteral("WEBSetup"), websiteSetup);
+}
+
+void frmMain::chkProgram_Action(QCheckBox* box)
+{
+    switchChanged(box, QStringLiteral("PROGSetup"), programSetup);
+}
+
+void frmMain::chkProgram1_Action(QCheckBox* box)
+{
+    switchChanged(box, QStringLiteral("PROGSetup"), programSetup);
+}
+
+void frmMain::cmdConfigEmail_Action(QPushButton* /*button*/)
+{
+    platform::showWindow(emailSetup());
+}
+
+void frmMain::cmdConfigEmail1_Action(QPushButton* /*button*/)
+{
+    platform::showWindow(emailSetup());
+}
+
+void frmMain::cmdConfigWebsite_Action(QPushButton* /*button*/)
+{
+    platform::showWindow(websiteSetup());
+}
+
+void frmMain::cmdConfigWebsite1_Action(QPushButton* /*button*/)
+{
+    platform::showWindow(websiteSetup());
+}
+
+void frmMain::cmdConfigProgram_Action(QPushButton* /*button*/)
+{
+    platform::showWindow(programSetup());
+}
+
+void frmMain::cmdConfigProgram1_Action(QPushButton* /*button*/)
+{
+    platform::showWindow(programSetup());
+}
+
+// ---------------------------------------------------------------------------
+// The toolbar and the banner go to their handlers.
 
 void frmMain::timBanner_Action(QTimer* /*timer*/)
 {
@@ -874,28 +1133,73 @@ void frmMain::tbMain_Action(Toolbar1* /*toolbar*/, QAction* item)
 {
     modMainForm::handleTbMainClickGlobal(item->objectName());
 }
-void frmMain::cmdConfigEmail_Action(QPushButton* /*button*/) {}
-void frmMain::chkEmail_Action(QCheckBox* /*box*/) {}
-void frmMain::chkWebsite_Action(QCheckBox* /*box*/) {}
-void frmMain::cmdConfigWebsite_Action(QPushButton* /*button*/) {}
-void frmMain::chkProgram_Action(QCheckBox* /*box*/) {}
-void frmMain::cmdConfigProgram_Action(QPushButton* /*button*/) {}
-void frmMain::cmdConfigEmail1_Action(QPushButton* /*button*/) {}
-void frmMain::chkEmail1_Action(QCheckBox* /*box*/) {}
-void frmMain::chkWebsite1_Action(QCheckBox* /*box*/) {}
-void frmMain::cmdConfigWebsite1_Action(QPushButton* /*button*/) {}
-void frmMain::chkProgram1_Action(QCheckBox* /*box*/) {}
-void frmMain::cmdConfigProgram1_Action(QPushButton* /*button*/) {}
-void frmMain::SSLSocket1_Connected(QSslSocket* /*socket*/) {}
-void frmMain::SSLSocket1_DataAvailable(QSslSocket* /*socket*/) {}
-void frmMain::SSLSocket1_Error(QSslSocket* /*socket*/) {}
+
+// ---------------------------------------------------------------------------
+// SMTP sockets and reply timer: every event goes to the client that holds the
+// socket or timer now; the client decides whether a send is complete (nothing
+// left to write) and counts the timer's ticks.
+
+void frmMain::SSLSocket1_Connected(QSslSocket* socket)
+{
+    clsSMTP::SocketConnected(socket);
+}
+
+void frmMain::SSLSocket1_Encrypted(QSslSocket* socket)
+{
+    clsSMTP::SocketEncrypted(socket);
+}
+
+void frmMain::SSLSocket1_DataAvailable(QSslSocket* socket)
+{
+    clsSMTP::SocketDataAvailable(socket);
+}
+
+void frmMain::SSLSocket1_Error(QSslSocket* socket)
+{
+    clsSMTP::SocketError(socket);
+}
+
 bool frmMain::SSLSocket1_SendProgress(QSslSocket* /*socket*/, qint32 /*bytesSent*/, qint32 /*bytesLeft*/)
 {
     return false;
 }
-void frmMain::SSLSocket1_SendComplete(QSslSocket* /*socket*/, bool /*userAborted*/) {}
-void frmMain::TCPSocket1_Connected(QTcpSocket* /*socket*/) {}
-void frmMain::TCPSocket1_DataAvailable(QTcpSocket* /*socket*/) {}
-void frmMain::TCPSocket1_Error(QTcpSocket* /*socket*/) {}
-void frmMain::TCPSocket1_SendComplete(QTcpSocket* /*socket*/, bool /*userAborted*/) {}
-void frmMain::timSMTP_Action(QTimer* /*timer*/) {}
+
+void frmMain::SSLSocket1_SendComplete(QSslSocket* socket, bool /*userAborted*/)
+{
+    clsSMTP::SocketSendComplete(socket);
+}
+
+void frmMain::SSLSocket1_Disconnected(QSslSocket* socket)
+{
+    clsSMTP::SocketDisconnected(socket);
+}
+
+void frmMain::TCPSocket1_Connected(QTcpSocket* socket)
+{
+    clsSMTP::SocketConnected(socket);
+}
+
+void frmMain::TCPSocket1_DataAvailable(QTcpSocket* socket)
+{
+    clsSMTP::SocketDataAvailable(socket);
+}
+
+void frmMain::TCPSocket1_Error(QTcpSocket* socket)
+{
+    clsSMTP::SocketError(socket);
+}
+
+void frmMain::TCPSocket1_SendComplete(QTcpSocket* socket, bool /*userAborted*/)
+{
+    clsSMTP::SocketSendComplete(socket);
+}
+
+void frmMain::TCPSocket1_Disconnected(QTcpSocket* socket)
+{
+    clsSMTP::SocketDisconnected(socket);
+}
+
+void frmMain::timSMTP_Action(QTimer* timer)
+{
+    clsSMTP::TimerAction(timer);
+}

@@ -31,6 +31,7 @@ public:
     static frmMain* get();
     // The window, or nullptr when it has not been created.
     static frmMain* existing();
+    ~frmMain() override;
 
     // The page that reports the external address. Tests point it at a loopback server.
     static inline QString lookupAddress = QStringLiteral("http://") + QString::fromUtf8(BuildConfig::lookupHost)
@@ -113,15 +114,20 @@ public:
     void cmdConfigProgram1_Action(QPushButton* button);
     void cmdRefreshInt_Action(QPushButton* button);
     void timRefresh_Action(QTimer* timer);
+    // The SMTP client borrows both sockets and timSMTP; their events go to the
+    // client holding them at that moment.
     void SSLSocket1_Connected(QSslSocket* socket);
+    void SSLSocket1_Encrypted(QSslSocket* socket);
     void SSLSocket1_DataAvailable(QSslSocket* socket);
     void SSLSocket1_Error(QSslSocket* socket);
     bool SSLSocket1_SendProgress(QSslSocket* socket, qint32 bytesSent, qint32 bytesLeft);
     void SSLSocket1_SendComplete(QSslSocket* socket, bool userAborted);
+    void SSLSocket1_Disconnected(QSslSocket* socket);
     void TCPSocket1_Connected(QTcpSocket* socket);
     void TCPSocket1_DataAvailable(QTcpSocket* socket);
     void TCPSocket1_Error(QTcpSocket* socket);
     void TCPSocket1_SendComplete(QTcpSocket* socket, bool userAborted);
+    void TCPSocket1_Disconnected(QTcpSocket* socket);
     void timMin_Action(QTimer* timer);
     void timSMTP_Action(QTimer* timer);
 
@@ -174,6 +180,30 @@ public:
     void execEmail(const QString& address, const QString& type);
     void execWebsite(const QString& address, const QString& type);
     void execProgram(const QString& address, const QString& type);
+
+    // The notification templates with their placeholders filled in from the
+    // address fields at this moment. The e-mail body also takes the date, the
+    // website, the program and the company.
+    QString replaceMessage(const QString& text) const;
+    // A web address: the address values are percent-encoded where they go in, so
+    // no value can add a parameter or cut the address short; blanks become %20.
+    QString replaceURL(const QString& text) const;
+    // One program argument: the two address values, nothing encoded.
+    QString replaceArgs(const QString& text) const;
+    // The senders, run by the dispatch above when its switch is on.
+    void sendEmail();
+    void sendWebsite();
+    void sendProgram();
+
+    // A lookup's progress text in the status line. While a notification's report
+    // stands (a launch that failed, the outcome of an e-mail), progress texts and
+    // the countdown leave it in view, until the next refresh begins.
+    void setStatus(const QString& captionKey);
+    // A notification's report: stays in the status line as above. Until the next
+    // refresh a failure stays in view: a later success does not cover it.
+    void showReport(const QString& text, bool failure = true);
+    // A refresh begins: the status line is free for progress texts again.
+    void clearReport();
     void initListcolumns();
     // Puts one line for the change in front of the change log file, replacing the
     // file whole. False when the line could not be written; a file that exists but
@@ -205,8 +235,10 @@ private:
     void _CreateControls1();
     void bindEvents();
     QAction* menuItemNamed(const QString& name) const;
-    void setStatus(const QString& captionKey);
+    void switchChanged(QCheckBox* box, const QString& setupFlag, QWidget* (*setupWindow)());
 
     QWidget* m_area = nullptr;
+    bool m_reportStands = false;
+    bool m_reportIsFailure = false;
     static QPointer<frmMain> s_instance;
 };

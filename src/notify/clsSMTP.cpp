@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
@@ -977,4 +978,74 @@ void clsSMTP::clearAttachments()
 QString clsSMTP::guessMIMEType(const QString& /*path*/) const
 {
     return {};
+}
+
+// ---------------------------------------------------------------------------
+// Preset mail services
+
+void clsSMTP::MakeDefaultServers()
+{
+    struct Row {
+        const char* name;
+        const char* server;
+        qint32 port;
+        bool ssl;
+        const char* domain;
+        bool loginIsAddress;  // else the login is the account name alone
+        const char* signup;
+    };
+    // TLS on the submission ports (465 from the first byte, 587 by STARTTLS),
+    // none on port 25.
+    static const Row rows[] = {
+        {"GMail", "smtp.gmail.com", 465, true, "gmail.com", true, "https://accounts.google.com/signup"},
+        {"Windows Live / Hotmail", "smtp-mail.outlook.com", 587, true, "hotmail.com", false,
+         "https://signup.live.com/"},
+        {"Yahoo", "smtp.mail.yahoo.com", 465, true, "yahoo.com", false, "https://login.yahoo.com/account/create"},
+        {"MobileMe", "smtp.mail.me.com", 587, true, "me.com", false, "https://www.icloud.com/"},
+        {"Mac.com", "smtp.mail.me.com", 587, true, "mac.com", false, "https://www.icloud.com/"},
+        {"Lycos", "smtp.mail.lycos.com", 25, false, "lycos.com", true, "https://www.mail.lycos.com/"},
+        {"AOL", "smtp.aol.com", 587, true, "aol.com", false, "https://login.aol.com/account/create"},
+        {"Mail.com", "smtp.mail.com", 25, false, "mail.com", true, "https://www.mail.com/"},
+        {"GMX.com", "mail.gmx.com", 465, true, "gmx.com", true, "https://www.gmx.com/"},
+        {"Zoho.com", "smtp.zoho.com", 587, true, "zohomail.com", true, "https://www.zoho.com/mail/"},
+        {"Care2", "smtp.care2.com", 25, false, "care2.com", true, "https://www.care2.com/"},
+    };
+    aDefaults.clear();
+    for (const Row& row : rows) {
+        clsSMTPDefaults d;
+        d.Name = QString::fromLatin1(row.name);
+        d.Auth = true;
+        d.Email = QStringLiteral("ACCOUNT@") + QString::fromLatin1(row.domain);
+        d.Format = 0;
+        d.Port = row.port;
+        d.Server = QString::fromLatin1(row.server);
+        d.SSL = row.ssl;
+        d.Username = row.loginIsAddress ? d.Email : QStringLiteral("ACCOUNT");
+        d.SignupURL = QString::fromLatin1(row.signup);
+        aDefaults.append(d);
+    }
+}
+
+void clsSMTP::LoadDefaultServers(QComboBox* box) const
+{
+    if (!box || aDefaults.isEmpty())
+        return;
+    // Listing names chooses none of them: an empty box would otherwise select its
+    // first row, and its owner would take that for the user's choice.
+    const QSignalBlocker quiet(box);
+    const int index = box->currentIndex();
+    const QString text = box->currentText();
+    for (const clsSMTPDefaults& d : aDefaults)
+        box->addItem(d.Name);
+    box->setCurrentIndex(index);
+    if (box->isEditable())
+        box->setEditText(text);
+}
+
+const clsSMTPDefaults* clsSMTP::GetDefaults(const QString& name) const
+{
+    for (const clsSMTPDefaults& d : aDefaults)
+        if (platform::textEquals(d.Name, name))
+            return &d;
+    return nullptr;
 }

@@ -12,6 +12,7 @@
 // Lifetime: a client in progress or waiting is kept alive by the client itself
 // (it must have been made with std::make_shared), so a new send may replace
 // modProgramSpecific::myEmail at any time without cutting the earlier message off.
+#include "notify/clsSMTPDefaults.h"
 #include "platform/EmailAttachment.h"
 
 #include <QList>
@@ -22,6 +23,7 @@
 #include <memory>
 
 class QAbstractSocket;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QSslSocket;
@@ -68,6 +70,8 @@ public:
     // Encrypt the connection: TLS from the first byte on ImplicitTLSPort, STARTTLS
     // on every other port.
     bool SSL = false;
+    // The preset mail services; empty unless MakeDefaultServers filled it.
+    QList<clsSMTPDefaults> aDefaults;
     QList<platform::EmailAttachment> aAttachments;
     QList<QString> aAttachmentData;
     bool bUsePrefill = false;
@@ -117,6 +121,14 @@ public:
     // Ends the dialogue: the abort row and the reason in the transcript, the timer
     // off, both sockets closed.
     void Abort(const QString& reason);
+
+    // The preset mail services: builds the table (replacing what it held), lists
+    // its names at the end of a combo box (leaving the box's text and selection
+    // as they were), and finds a service by its name (nullptr when none has it;
+    // the record stays the table's).
+    void MakeDefaultServers();
+    void LoadDefaultServers(QComboBox* box) const;
+    const clsSMTPDefaults* GetDefaults(const QString& name) const;
 
     // Message text.
     void BuildData();

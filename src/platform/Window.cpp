@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -27,6 +28,34 @@ void centreOnMainScreen(QWidget* window)
     const QRect area = screen->availableGeometry();
     window->move(area.x() + (area.width() - window->width()) / 2,
                  area.y() + (area.height() - window->height()) / 2);
+}
+
+void WindowStateFlags::Event_Restore()
+{
+    bMin = false;
+    bMax = false;
+}
+
+void WindowStateFlags::Event_Minimize()
+{
+    bMin = true;
+}
+
+void WindowStateFlags::Event_Maximize()
+{
+    bMax = true;
+}
+
+void WindowStateFlags::stateChanged(const QEvent* event, const QWidget* window)
+{
+    if (!event || !window || event->type() != QEvent::WindowStateChange)
+        return;
+    if (window->windowState() & Qt::WindowMinimized)
+        Event_Minimize();
+    else if (window->windowState() & Qt::WindowMaximized)
+        Event_Maximize();
+    else
+        Event_Restore();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // The language files on a temporary data folder: installing them from the Resources
 // texts, the catalogue of language names and the loading of one language.
+#include "LanguageText.h"
 #include "TestEnv.h"
 
 #include "BuildConfig.h"
@@ -18,45 +19,20 @@ using namespace modLanguages;
 
 namespace {
 
-// The head of a language file, as its writers lay it out.
-QString fileHead(const QString& version = QStringLiteral("1.0"))
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO>\n<LOCALIZATION_FILE_INFO>\n"
-                          "<LOCALIZATION_FILE_VERSION>%1</LOCALIZATION_FILE_VERSION>\n</LOCALIZATION_FILE_INFO>\n"
-                          "<DESCRIPTION>test</DESCRIPTION>\n<VARIABLES>none</VARIABLES>\n</XML_DIZ_INFO>\n"
-                          "<VERSION_NOTES>test</VERSION_NOTES>\n")
-        .arg(version);
-}
-
-// One language group with its item lines.
-QString group(const QString& code, const QString& name, const QStringList& items, const QString& source = {})
-{
-    QString g = QStringLiteral("<LANGUAGE_GROUP xml:lang=\"%1\">\n<LANGUAGE_NAME>%2</LANGUAGE_NAME>\n").arg(code, name);
-    if (!source.isEmpty())
-        g += QStringLiteral("<TRANSLATION_SOURCE>%1</TRANSLATION_SOURCE>\n").arg(source);
-    g += QStringLiteral("<TRANSLATION_ITEMS>\n");
-    for (const QString& item : items)
-        g += item + QLatin1Char('\n');
-    return g + QStringLiteral("</TRANSLATION_ITEMS>\n</LANGUAGE_GROUP>\n");
-}
-
 // A group holding only its name.
 QString named(const QString& name)
 {
-    return group(QStringLiteral("xx"), name, {});
+    return languageGroup(QStringLiteral("xx"), name, {});
 }
 
 void writeText(const QString& path, const QString& text)
 {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(text.toUtf8());
+    QVERIFY2(writeTextFile(path, text), qPrintable(path));
 }
 
 QString readText(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+    return readTextFile(path);
 }
 
 QString shipped(const QString& name)
@@ -215,7 +191,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
-        const QString head = fileHead();
+        const QString head = languageFileHead();
         QTest::newRow("file order, names as written")
             << head + named(" German - Deutsch") + named("English") << QStringList{" German - Deutsch", "English"};
         QTest::newRow("one empty name between") << head + named("A") + named("") + named("B") << QStringList{"A", "B"};
@@ -274,7 +250,7 @@ private slots:
 
     void catalogueRewritesTheProgramFileFromResources()
     {
-        writeText(userFile("Localization.xml"), fileHead() + named("Downloaded"));
+        writeText(userFile("Localization.xml"), languageFileHead() + named("Downloaded"));
         QCOMPARE(ListLangs(), QStringList({"English - English", "German - Deutsch"}));
         QCOMPARE(readText(userFile("Localization.xml")), shipped("Localization.txt"));
     }
@@ -285,9 +261,9 @@ private slots:
     {
         useResources(QString(), QString());
         writeText(userFile("Localization.xml"),
-                  fileHead() + group("de", "German - Deutsch", {"<MSG_CONN01>Programmdatei</MSG_CONN01>"}));
+                  languageFileHead() + languageGroup("de", "German - Deutsch", {"<MSG_CONN01>Programmdatei</MSG_CONN01>"}));
         writeText(userFile("LocalizationGlobal.xml"),
-                  fileHead() + group("de", "German - Deutsch",
+                  languageFileHead() + languageGroup("de", "German - Deutsch",
                                      {"<MSG_CONN01>Gemeinsam</MSG_CONN01>", "<MSG_CONN02>Gemeinsam</MSG_CONN02>"}));
         LoadLang("German - Deutsch");
         QCOMPARE(getCaption("MSG_CONN01"), QStringLiteral("Programmdatei"));
@@ -320,9 +296,9 @@ private slots:
         QFETCH(QString, requested);
         QFETCH(QString, loaded);
         useResources(QString(), QString());
-        QString text = fileHead();
+        QString text = languageFileHead();
         for (int i = 0; i < groupNames.size(); ++i)
-            text += group("xx", groupNames[i], {QStringLiteral("<MSG_X>%1</MSG_X>").arg(i)});
+            text += languageGroup("xx", groupNames[i], {QStringLiteral("<MSG_X>%1</MSG_X>").arg(i)});
         writeText(userFile("Localization.xml"), text);
         aLangData = QStringList{"<MSG_X>earlier</MSG_X>"};
         LoadLang(requested);
@@ -334,9 +310,9 @@ private slots:
     {
         useResources(QString(), QString());
         writeText(userFile("Localization.xml"),
-                  fileHead("2.5") + group("en", "English", {"<MSG_X>en</MSG_X>"})
-                      + group("fr", "French - Français", {"<MSG_X>fr</MSG_X>"}, "Computer"));
-        writeText(userFile("LocalizationGlobal.xml"), fileHead("7.01") + group("fr", "French", {}));
+                  languageFileHead("2.5") + languageGroup("en", "English", {"<MSG_X>en</MSG_X>"})
+                      + languageGroup("fr", "French - Français", {"<MSG_X>fr</MSG_X>"}, "Computer"));
+        writeText(userFile("LocalizationGlobal.xml"), languageFileHead("7.01") + languageGroup("fr", "French", {}));
 
         LoadLang("French - Français");
         QCOMPARE(langVersion, QStringLiteral("2.5"));
@@ -347,7 +323,7 @@ private slots:
 
         // No attribute at all: no language code. A language only the shared file
         // has keeps the translation source.
-        writeText(userFile("Localization.xml"), fileHead("3.0") + "<LANGUAGE_GROUP>\n<LANGUAGE_NAME>Other</LANGUAGE_NAME>\n"
+        writeText(userFile("Localization.xml"), languageFileHead("3.0") + "<LANGUAGE_GROUP>\n<LANGUAGE_NAME>Other</LANGUAGE_NAME>\n"
                                                                   "</LANGUAGE_GROUP>\n");
         LoadLang("French");
         QCOMPARE(strLangShort, QString());
@@ -359,7 +335,7 @@ private slots:
     void withoutProgramFileNothingLoads()
     {
         useResources(QString(), QString());
-        writeText(userFile("LocalizationGlobal.xml"), fileHead("5.0") + group("de", "German", {"<MSG_X>x</MSG_X>"}));
+        writeText(userFile("LocalizationGlobal.xml"), languageFileHead("5.0") + languageGroup("de", "German", {"<MSG_X>x</MSG_X>"}));
         aLangData = QStringList{"<MSG_X>earlier</MSG_X>"};
         LoadLang("German");
         QCOMPARE(aLangData, QStringList{"<MSG_X>earlier</MSG_X>"});
@@ -372,18 +348,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("conn01");
         QTest::addColumn<QString>("conn02");
-        const QString full = fileHead() + group("de", "German", {"<MSG_CONN01>Verbinde</MSG_CONN01>",
+        const QString full = languageFileHead() + languageGroup("de", "German", {"<MSG_CONN01>Verbinde</MSG_CONN01>",
                                                                  "<MSG_CONN02>Antwort</MSG_CONN02>"});
         QTest::newRow("whole") << full << "Verbinde" << "Antwort";
         QTest::newRow("cut inside an item") << full.left(full.indexOf("wort</MSG_CONN02>")) << "Verbinde" << "Returned";
         QTest::newRow("cut after the items tag") << full.left(full.indexOf("<MSG_CONN01>")) << "Connecting" << "Returned";
-        QTest::newRow("cut inside the version") << fileHead().left(fileHead().indexOf("1.0") + 2) << "Connecting"
+        QTest::newRow("cut inside the version") << languageFileHead().left(languageFileHead().indexOf("1.0") + 2) << "Connecting"
                                                 << "Returned";
         QTest::newRow("attribute without end") << QStringLiteral("<LANGUAGE_GROUP xml:lang=\"de") << "Connecting"
                                                << "Returned";
         QTest::newRow("empty file") << "" << "Connecting" << "Returned";
         QTest::newRow("items closed before opened")
-            << fileHead() + "<LANGUAGE_GROUP><LANGUAGE_NAME>German</LANGUAGE_NAME></TRANSLATION_ITEMS>\n"
+            << languageFileHead() + "<LANGUAGE_GROUP><LANGUAGE_NAME>German</LANGUAGE_NAME></TRANSLATION_ITEMS>\n"
                             "<TRANSLATION_ITEMS>\n<MSG_CONN01>Verbinde</MSG_CONN01>\n</LANGUAGE_GROUP>"
             << "Verbinde" << "Returned";
     }
@@ -404,7 +380,7 @@ private slots:
     void crlfFilesLoadLikeLf()
     {
         useResources(QString(), QString());
-        const QString lf = fileHead() + group("de", "German - Deutsch", {"<MSG_CONN01>Verbinde</MSG_CONN01>"}, "Human");
+        const QString lf = languageFileHead() + languageGroup("de", "German - Deutsch", {"<MSG_CONN01>Verbinde</MSG_CONN01>"}, "Human");
         QString crlf = lf;
         crlf.replace("\n", "\r\n");
 

@@ -110,18 +110,18 @@ private:
             return;
         case HttpReply::Mode::Normal:
         case HttpReply::Mode::HeadersOnly:
+        case HttpReply::Mode::CutShort:
             break;
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
         for (const auto& h : reply.headers)
             out += h.first + ": " + h.second + "\r\n";
-        const qsizetype length = reply.mode == HttpReply::Mode::HeadersOnly ? reply.body.size() + 1000
-                                                                              : reply.body.size();
+        const qsizetype length = reply.mode == HttpReply::Mode::Normal ? reply.body.size() : reply.body.size() + 1000;
         out += "Content-Length: " + QByteArray::number(length) + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += reply.body;
         socket->write(out);
-        if (reply.mode == HttpReply::Mode::Normal)
+        if (reply.mode != HttpReply::Mode::HeadersOnly)
             socket->disconnectFromHost();
     }
 

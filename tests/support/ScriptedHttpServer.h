@@ -25,6 +25,7 @@ struct HttpReply {
         Silent,        // accept and never answer
         CloseNoReply,  // close without a byte
         HeadersOnly,   // status and headers announcing a body that never comes
+        CutShort,      // status and headers announcing a longer body, the body, then close
     };
     int status = 200;
     QByteArray reason = "OK";

@@ -6,6 +6,7 @@
 #include "monitor/frmMain.h"
 #include "platform/Browser.h"
 #include "platform/DebugLog.h"
+#include "platform/Launcher.h"
 #include "platform/Network.h"
 #include "platform/Quit.h"
 #include "platform/Resources.h"
@@ -36,7 +37,14 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
         browsed.append(url.toString());
         return true;
     });
-    // No test may reach the brand's hosts: unless a test gives its own server,
+    platform::setFileOpener([this](const QUrl& url) {
+        launched.append(url.toLocalFile());
+        return true;
+    });
+    // No test may reach the translation service's host: unless a test gives its own
+    // server, its requests meet a closed port on loopback and fail at once.
+    modLanguages::translationService = refusedAddress(QString());
+    // No test may reach the brand's lookup host: unless a test gives its own server,
     // the external lookup meets a closed port on loopback and fails at once.
     frmMain::lookupAddress = refusedAddress(QStringLiteral("/extras/GetExternalIP.asp"));
     // Nor the brand's banner list: the start-up's brand set-up takes this address.
@@ -49,6 +57,7 @@ TestEnv::~TestEnv()
     platform::setQuitHandler({});
     platform::setDebugLogSink({});
     platform::setBrowserOpener({});
+    platform::setFileOpener({});
     platform::setInterfaceAddressesOverride(std::nullopt);
 }
 

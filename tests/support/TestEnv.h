@@ -33,6 +33,8 @@ public:
 
     // Web addresses the program asked the browser to open.
     QStringList browsed;
+    // Files the program handed to their default application; nothing is opened.
+    QStringList launched;
 
     // Lines written to the debug log since the last clear.
     QStringList debugLines;

@@ -1,0 +1,193 @@
+// The developer's translation tools behind the language window's hidden buttons:
+// the program's English language file, made from the texts of its windows and its
+// messages, and an empty translation template for twelve languages. Both go into
+// the folder "Files" two levels above the working folder and are opened at once
+// with their default application.
+#include "core/modProgramSpecific.h"
+#include "localization/modLanguages.h"
+
+#include "core/modLivery.h"
+#include "core/modUsefulFunctions.h"
+#include "monitor/frmMain.h"
+#include "notify/frmEmailSetup.h"
+#include "platform/Browser.h"
+#include "platform/Files.h"
+#include "platform/Launcher.h"
+#include "platform/Text.h"
+#include "settings_windows/frmProgramSetup.h"
+#include "settings_windows/frmProxy.h"
+#include "settings_windows/frmWebsiteSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kEol = QStringLiteral("\n");
+
+// The home page of a public machine-translation service.
+const QString kMachineTranslation = QStringLiteral("http://translate.google.com");
+
+// The folder "Files" in the parent of the working folder's parent, created when
+// missing. Empty when the working folder lies less than two levels below the root
+// (the tools then write nothing) or the folder cannot be made.
+QString filesFolder()
+{
+    QDir dir = QDir::current();
+    if (!dir.cdUp() || !dir.cdUp())
+        return {};
+    const QString folder = dir.filePath(QStringLiteral("Files"));
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return {};
+    return folder;
+}
+
+QString lines(std::initializer_list<const char*> texts)
+{
+    QString out;
+    for (const char* t : texts)
+        out += QString::fromUtf8(t) + kEol;
+    return out;
+}
+
+} // namespace
+
+namespace modProgramSpecific {
+
+bool makeLanguageFile()
+{
+    const QString folder = filesFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString path = folder + QStringLiteral("/Translation") + QString::number(modLivery::lvProgNumber)
+                       + QStringLiteral(".txt");
+
+    QString text = lines({
+        R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        "<XML_DIZ_INFO>",
+        "<LOCALIZATION_FILE_INFO>",
+        "<LOCALIZATION_FILE_VERSION>1.0</LOCALIZATION_FILE_VERSION>",
+        "</LOCALIZATION_FILE_INFO>",
+        "<DESCRIPTION>This files containts translations for program components that are shared by all of our "
+        "programs.</DESCRIPTION>",
+        "<VARIABLES>Items in brackets like [ProgramName] are variable and should not be translated</VARIABLES>",
+        "<VERSION_NOTES>1.0 Added English</VERSION_NOTES>",
+        R"(<LANGUAGE_GROUP xml:lang="en">)",
+        "<LANGUAGE_NAME>English</LANGUAGE_NAME>",
+        "<TRANSLATION_ITEMS>",
+    });
+    // Each window is taken just before its block, so one that does not exist yet
+    // is created then (untranslated while the tool runs).
+    text += modLanguages::getLangXML(frmMain::get(), QStringLiteral("FRMMAIN"));
+    text += modLanguages::getLangXML(frmEmailSetup::get(), QStringLiteral("FRMEMAILSETUP"));
+    text += modLanguages::getLangXML(frmWebsiteSetup::get(), QStringLiteral("FRMWEBSITESETUP"));
+    text += modLanguages::getLangXML(frmProgramSetup::get(), QStringLiteral("FRMPROGRAMSETUP"));
+    text += modLanguages::getLangXML(frmProxy::get(), QStringLiteral("FRMPROXY"));
+    text += getMessages();
+    text += lines({"</TRANSLATION_ITEMS>", "</LANGUAGE_GROUP>"});
+
+    if (!platform::replaceFile(path, text.toUtf8()))
+        return false;
+    platform::launchFile(path, {});
+    return true;
+}
+
+} // namespace modProgramSpecific
+
+namespace modLanguages {
+
+void makeTransTemplate()
+{
+    const QString folder = filesFolder();
+    if (folder.isEmpty())
+        return;
+    const QString path = folder + QStringLiteral("/Localization.txt");
+
+    QString text = lines({
+        R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        "<XML_DIZ_INFO>",
+        "<LOCALIZATION_FILE_INFO>",
+        "<LOCALIZATION_FILE_VERSION>1.00</LOCALIZATION_FILE_VERSION>",
+        "</LOCALIZATION_FILE_INFO>",
+    });
+    text += QStringLiteral("<DESCRIPTION>This file contains translations for ") + modLivery::lvProgName
+          + QStringLiteral(" software</DESCRIPTION>") + kEol;
+    text += lines({
+        "<VARIABLES>Items in brackets like [ProgramName] are variable and should not be translated</VARIABLES>",
+        "</XML_DIZ_INFO>",
+        "<VERSION_NOTES>1.0 Added English</VERSION_NOTES>",
+    });
+    for (const QString& name : ListLangsShort()) {
+        const bool english = name == QLatin1String("English - English");
+        text += QStringLiteral("<LANGUAGE_GROUP xml:lang=\"") + getLangShort(name) + QStringLiteral("\">") + kEol;
+        text += QStringLiteral("<LANGUAGE_NAME>") + name + QStringLiteral("</LANGUAGE_NAME>") + kEol;
+        text += QStringLiteral("<TRANSLATION_SOURCE>") + (english ? QStringLiteral("Human") : QStringLiteral("Computer"))
+              + QStringLiteral("</TRANSLATION_SOURCE>") + kEol;
+        text += lines({"<TRANSLATION_ITEMS>", "", "</TRANSLATION_ITEMS>", "</LANGUAGE_GROUP>"});
+    }
+
+    if (!platform::replaceFile(path, text.toUtf8()))
+        return;
+    platform::launchFile(path, {});
+}
+
+void LaunchTransWindows(const QString& /*unused*/)
+{
+    platform::ShowURL(kMachineTranslation);
+}
+
+QList<QString> ListLangsShort()
+{
+    return {
+        QStringLiteral("English - English"),
+        QString::fromUtf8("Chinese (Simplified) - 中文（简体）"),
+        QStringLiteral("Dutch - Nederlands"),
+        QString::fromUtf8("French - Français"),
+        QStringLiteral("German - Deutsch"),
+        QStringLiteral("Italian - Italiano"),
+        QString::fromUtf8("Japanese - 日本"),
+        QString::fromUtf8("Korean - 한국의"),
+        QString::fromUtf8("Portuguese - Português"),
+        QString::fromUtf8("Russian - Русский"),
+        QString::fromUtf8("Spanish - Español"),
+        QStringLiteral("Swedish - Svenska"),
+    };
+}
+
+QString getLangShort(const QString& name)
+{
+    const QString folder = modUsefulFunctions::getProgramFolder();
+    if (folder.isEmpty())
+        return {};
+    QFile f(folder + QStringLiteral("/LocalizationGlobal.xml"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(f.readAll());
+
+    const QString nameTag = QStringLiteral("<LANGUAGE_NAME>");
+    const QString attribute = QStringLiteral("xml:lang=");
+    QString code;
+    scanLanguageGroups(text, [&](const QString& group) {
+        QString groupName;
+        if (!elementText(group, nameTag, QStringLiteral("</LANGUAGE_NAME>"), groupName)
+            || !platform::textEquals(groupName, name))
+            return true;
+        // The last attribute before the name, within the group: the group's own.
+        const qsizetype nameEnd = platform::textFind(group, nameTag) + nameTag.size();
+        const QString head = group.left(nameEnd);
+        qsizetype last = -1;
+        for (qsizetype at = platform::textFind(head, attribute); at >= 0;
+             at = platform::textFind(head, attribute, at + 1))
+            last = at;
+        if (last >= 0) {
+            const QList<QString> parts = head.mid(last).split(QLatin1Char('"'));
+            if (parts.size() > 1)
+                code = parts[1];
+        }
+        return false;
+    });
+    return code;
+}
+
+} // namespace modLanguages
