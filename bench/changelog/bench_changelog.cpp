@@ -46,7 +46,8 @@ int main(int argc, char* argv[])
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
 
     // The program's own set-up, with nothing reaching the network: the lookup page
-    // is a closed port on loopback and the interfaces are fixed.
+    // and the banner list are a closed port on loopback and the interfaces are fixed.
+    modDoLivery::bannerListAddress = QStringLiteral("http://127.0.0.1:1/banner/korvane/code.html");
     modDoLivery::doLivery();
     modLanguages::setMessages();
     modPalisade::setDBPaths();

@@ -28,7 +28,7 @@ void doLivery()
     lvIcon = true;
     lvBuildDate = QStringLiteral("2011-07-18 16:30:07");
     lvStatus = QStringLiteral("Korvane keeps an eye on your network addresses.");
-    lvBannerURL = web + QStringLiteral("/banner/korvane/code.html");
+    lvBannerURL = bannerListAddress;
     lvBannerFull = true;
     initIcons();
 }

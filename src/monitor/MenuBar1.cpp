@@ -47,10 +47,9 @@ QAction* MenuBar1::addItem(QMenu* menu, const QString& name, const QString& text
 
 QAction* MenuBar1::addSeparator(QMenu* menu, const QString& name)
 {
-    auto* item = new QAction(QStringLiteral("-"), menu);
+    // A line without text: styles print a separator's text beside its line.
+    QAction* item = menu->addSeparator();
     item->setObjectName(name);
-    item->setSeparator(true);
-    menu->addAction(item);
     return item;
 }
 

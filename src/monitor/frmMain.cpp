@@ -248,6 +248,7 @@ void frmMain::_CreateControls0()
     timBanner = makeTimer(this, "timBanner", 1000);
 
     imgBanner = make<platform::ImageWell>(this, m_area, "imgBanner", {661, 14, 25, 25}, none);
+    imgBanner->setAlignment(Qt::AlignCenter);
     imgBanner->setVisible(false);
 
     tbMain = platform::addControl(this, new Toolbar1(this), QStringLiteral("tbMain"));
@@ -1120,13 +1121,19 @@ void frmMain::cmdConfigProgram1_Action(QPushButton* /*button*/)
 }
 
 // ---------------------------------------------------------------------------
-// The toolbar goes to its dispatcher; the banner has no work of its own here yet.
+// The toolbar and the banner go to their handlers.
 
-void frmMain::timBanner_Action(QTimer* /*timer*/) {}
+void frmMain::timBanner_Action(QTimer* /*timer*/)
+{
+    modMainForm::handleTimBanner();
+}
+
 bool frmMain::imgBanner_MouseDown(platform::ImageWell* /*well*/, qint32 /*x*/, qint32 /*y*/)
 {
+    modMainForm::handleBannerMousedown();
     return false;
 }
+
 void frmMain::tbMain_Action(Toolbar1* /*toolbar*/, QAction* item)
 {
     modMainForm::handleTbMainClickGlobal(item->objectName());

@@ -11,6 +11,7 @@
 #include "localization/modLanguages.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
+#include "monitor/modBanner.h"
 #include "monitor/modIcons.h"
 #include "platform/Browser.h"
 #include "platform/Controls.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <limits>
 
 namespace modMainForm {
 
@@ -65,6 +67,11 @@ void initMainForm()
     using namespace modLivery;
     frmMain* w = frmMain::get();
 
+    // Where the content frame sits before a banner makes room beside it.
+    const QRect origin = platform::controlPlace(w->Frame1);
+    modBanner::iOrigTop = origin.top();
+    modBanner::iOrigLeft = origin.left();
+
     // Title.
     if (lvProgramTitle.isEmpty())
         w->setWindowTitle(lvProgName);
@@ -103,9 +110,19 @@ void initMainForm()
                                     websitePicture);
     }
 
-    // Banners: this build shows none from a banner list, so the well stays hidden.
+    // Banners, as the brand's banner list has them.
     if (!lvBannerFull)
         lvBanner = false;
+    if (lvBanner && modBanner::getBannerData()) {
+        modBanner::bannerIndex = 0;
+        modBanner::iTimBanner = 0;
+        modBanner::loadBanner();
+        w->imgBanner->setVisible(true);
+        if (modBanner::bannerRotate) {
+            w->timBanner->setSingleShot(false);
+            w->timBanner->start();
+        }
+    }
     if (!lvBanner)
         w->imgBanner->setVisible(false);
 
@@ -154,6 +171,34 @@ void handleTbMainClickGlobal(const QString& name)
         }
     }
     modProgramSpecific::handleTbMainClick(name);
+}
+
+void handleTimBanner()
+{
+    using namespace modBanner;
+    // A tick that comes while a banner loads (a message box about the proxy runs
+    // the event loop) is not a second load on top of the first.
+    static bool loading = false;
+    if (loading)
+        return;
+    if (iTimBanner < std::numeric_limits<qint32>::max())
+        ++iTimBanner;
+    if (iTimBanner < bannerRotateSeconds)
+        return;
+    iTimBanner = 0;
+    ++bannerIndex;
+    if (bannerIndex >= bannerArray.size())
+        bannerIndex = 0;
+    loading = true;
+    loadBanner();
+    loading = false;
+}
+
+void handleBannerMousedown()
+{
+    // Only web pages open (the browser opener refuses anything else).
+    if (const clsBanner* banner = modBanner::currentBanner())
+        platform::ShowURL(banner->LinkURL);
 }
 
 void handleMenuGlobal(const QString& name)

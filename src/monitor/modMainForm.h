@@ -14,6 +14,11 @@ void initMainForm();
 // here, everything else goes to the program's own toolbar commands.
 void handleTbMainClickGlobal(const QString& name);
 
+// One tick of the banner timer: the next banner once the current one has had its time.
+void handleTimBanner();
+// A press on the banner: its page opens in the browser.
+void handleBannerMousedown();
+
 // A command of the main window's menus, by the item's name: the connection
 // settings, language, about and help windows.
 void handleMenuGlobal(const QString& name);

@@ -265,7 +265,8 @@ private slots:
     void statusLineAndBannerAtOpen_data()
     {
         QTest::addColumn<bool>("bannerFull");
-        QTest::newRow("banners wanted") << true;
+        // The banner list's host refuses (the test default): no list, no banner.
+        QTest::newRow("banners wanted, no list") << true;
         QTest::newRow("no banners") << false;
     }
 
@@ -277,7 +278,7 @@ private slots:
         frmMain* w = openMainWindow();
         QCOMPARE(platform::controlPlace(w->txtStatus), QRect(2, 492, 771, 18));
         QCOMPARE(platform::controlPlace(w->Frame1), QRect(20, 0, 735, 490));
-        QCOMPARE(modLivery::lvBanner, bannerFull);
+        QCOMPARE(modLivery::lvBanner, false);
         QVERIFY(!w->imgBanner->isVisible());
         QVERIFY(!w->timBanner->isActive());
     }
@@ -390,6 +391,61 @@ private slots:
         modMainForm::handleMenuGlobal("");
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
         QVERIFY(env->quits.isEmpty());
+    }
+
+    void menuItemsShowTheirPictures()
+    {
+        // Each item's picture as shipped; separators and the menus themselves have none.
+        const QMap<QString, QString> pictures = {
+            {"mnuProxy", "v_1_0610.png"},     {"FileQuit", "v_1_0907.png"},
+            {"EditUndo", "v_1_0709.png"},     {"EditCut", "v_1_0608.png"},
+            {"EditCopy", "v_1_0610.png"},     {"EditPaste", "v_1_0609.png"},
+            {"EditClear", "v_1_0809.png"},    {"EditSelectAll", "v_1_0904.png"},
+            {"mnuChangeLanguages", "v_1_0413.png"}, {"mnuAboutThis", "Symbol-Information.png"},
+            {"mnuViewHelp", "Symbol-Help.png"},
+        };
+        frmMain* w = openMainWindow();
+        QStringList seen;
+        for (QMenu* menu : platform::menuBarMenus(platform::windowMenuBar(w))) {
+            QVERIFY2(menu->icon().isNull(), qPrintable(menu->objectName()));
+            for (QAction* item : platform::menuItems(menu)) {
+                // A separator is a bare line: a text would show beside it.
+                if (item->isSeparator())
+                    QVERIFY2(item->text().isEmpty(), qPrintable(item->objectName()));
+                const QString file = pictures.value(item->objectName());
+                if (file.isEmpty()) {
+                    QVERIFY2(item->icon().isNull(), qPrintable(item->objectName()));
+                    continue;
+                }
+                seen.append(item->objectName());
+                QImage shipped(sourceResourcesFolder() + '/' + file);
+                QVERIFY2(!shipped.isNull(), qPrintable(file));
+                QCOMPARE(shipped.size(), QSize(16, 16));
+                QCOMPARE(item->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                         shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            }
+        }
+        seen.sort();
+        QStringList named = pictures.keys();
+        named.sort();
+        QCOMPARE(seen, named);
+    }
+
+    void toolbarBringsItsOwnPictures()
+    {
+        // Before the icon table gives the brand's, each button shows the toolbar's own.
+        Toolbar1 toolbar;
+        const QList<QPair<QAction*, QString>> buttons = {
+            {toolbar.tiRefresh, "v_1_1001.png"}, {toolbar.tiEmail, "v_1_0307.png"}, {toolbar.tiWeb, "v_1_0309.png"},
+            {toolbar.tiProgram, "v_1_0606.png"}, {toolbar.tbWebsite, "v_1_0308.png"},
+        };
+        for (const auto& [button, file] : buttons) {
+            QImage shipped(sourceResourcesFolder() + '/' + file);
+            QVERIFY2(!shipped.isNull(), qPrintable(file));
+            QCOMPARE(shipped.size(), QSize(32, 32));
+            QCOMPARE(button->icon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
 
     void menuKeysReachTheirCommands()

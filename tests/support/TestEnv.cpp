@@ -49,6 +49,8 @@ TestEnv::TestEnv() : m_dir(std::make_unique<QTemporaryDir>())
     // No test may reach the brand's lookup host: unless a test gives its own server,
     // the external lookup meets a closed port on loopback and fails at once.
     frmMain::lookupAddress = refusedAddress(QStringLiteral("/extras/GetExternalIP.asp"));
+    // Nor the brand's banner list: the start-up's brand set-up takes this address.
+    modDoLivery::bannerListAddress = refusedAddress(QStringLiteral("/banner/korvane/code.html"));
 }
 
 TestEnv::~TestEnv()
