@@ -11,6 +11,7 @@
 #include "localization/modLanguages.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
+#include "platform/FileDialog.h"
 #include "platform/Launcher.h"
 #include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmProxy.h"
@@ -611,6 +612,30 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(stored("PROGPath"), kUnset);
         QCOMPARE(stored("PROGSetup"), kUnset);
+    }
+
+    // The window closed while its file dialog is open: it stays until Browse is done
+    // with it, then goes, and the next opening is a new window.
+    void closingWhileTheFileDialogIsOpenIsSafe()
+    {
+        frmProgramSetup* w = frmProgramSetup::get();
+        w->show();
+        QPointer<frmProgramSetup> first = w;
+        bool keptDuringTheDialog = false;
+        platform::setFileChooser([&](QWidget*) {
+            first->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            keptDuringTheDialog = !first.isNull();
+            return QStringLiteral("/opt/tools/notify");
+        });
+
+        click(w->cmdBrowse);
+
+        QVERIFY(keptDuringTheDialog);
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(setupWindowCount(), 0);
+        QCOMPARE(frmProgramSetup::get()->txtPath->text(), QString());
+        QCOMPARE(stored("PROGPath"), kUnset);
     }
 
     // ---- window frame and instances ------------------------------------------------
