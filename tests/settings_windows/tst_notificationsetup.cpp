@@ -640,6 +640,38 @@ private slots:
 
     // ---- window frame and instances ------------------------------------------------
 
+    // Tab walks the controls in the window's order, through the test box too, to OK
+    // and Cancel.
+    void tabWalksTheControlsInOrder_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("website") << int(Website)
+                                 << QStringList{"txtURL", "cmbInsert", "cmdTest", "taTest", "cmdOK", "cmdCancel"};
+        QTest::newRow("program") << int(Program)
+                                 << QStringList{"txtPath", "cmdBrowse", "txtArgs", "cmbInsert", "cmdTest", "cmdOK",
+                                                "cmdCancel"};
+    }
+    void tabWalksTheControlsInOrder()
+    {
+        QFETCH(int, which);
+        QFETCH(QStringList, order);
+        const SetupWindow s = openSetup(Which(which));
+        QApplication::setActiveWindow(s.window);
+        QVERIFY(QTest::qWaitForWindowActive(s.window));
+        s.window->findChild<QWidget*>(order.first())->setFocus();
+
+        QStringList walked;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            walked << focused->objectName();
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+
+        QCOMPARE(walked, order);
+    }
+
     void geometryIsKeptUnderTheWindowKey_data()
     {
         QTest::addColumn<int>("which");
