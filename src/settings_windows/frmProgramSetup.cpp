@@ -133,6 +133,10 @@ void frmProgramSetup::cmbInsert_Change(int row)
 
 void frmProgramSetup::cmdBrowse_Action()
 {
+    // The file dialog waits, and a close gets through meanwhile.
+    const Wait wait(this);
+    if (!wait.granted())
+        return;
     const QString chosen = platform::chooseFileToOpen(this);
     if (!chosen.isEmpty())
         txtPath->setText(chosen);

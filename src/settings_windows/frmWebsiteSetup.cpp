@@ -79,6 +79,8 @@ void frmWebsiteSetup::createControls()
         b->setDefault(false);
     }
     taTest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to OK and Cancel rather than into the text.
+    taTest->setTabChangesFocus(true);
     taTest->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     auto* web = new QGridLayout(grpWeb);

@@ -11,6 +11,7 @@
 #include "localization/modLanguages.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
+#include "platform/FileDialog.h"
 #include "platform/Launcher.h"
 #include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmProxy.h"
@@ -613,7 +614,63 @@ private slots:
         QCOMPARE(stored("PROGSetup"), kUnset);
     }
 
+    // The window closed while its file dialog is open: it stays until Browse is done
+    // with it, then goes, and the next opening is a new window.
+    void closingWhileTheFileDialogIsOpenIsSafe()
+    {
+        frmProgramSetup* w = frmProgramSetup::get();
+        w->show();
+        QPointer<frmProgramSetup> first = w;
+        bool keptDuringTheDialog = false;
+        platform::setFileChooser([&](QWidget*) {
+            first->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            keptDuringTheDialog = !first.isNull();
+            return QStringLiteral("/opt/tools/notify");
+        });
+
+        click(w->cmdBrowse);
+
+        QVERIFY(keptDuringTheDialog);
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(setupWindowCount(), 0);
+        QCOMPARE(frmProgramSetup::get()->txtPath->text(), QString());
+        QCOMPARE(stored("PROGPath"), kUnset);
+    }
+
     // ---- window frame and instances ------------------------------------------------
+
+    // Tab walks the controls in the window's order, through the test box too, to OK
+    // and Cancel.
+    void tabWalksTheControlsInOrder_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("website") << int(Website)
+                                 << QStringList{"txtURL", "cmbInsert", "cmdTest", "taTest", "cmdOK", "cmdCancel"};
+        QTest::newRow("program") << int(Program)
+                                 << QStringList{"txtPath", "cmdBrowse", "txtArgs", "cmbInsert", "cmdTest", "cmdOK",
+                                                "cmdCancel"};
+    }
+    void tabWalksTheControlsInOrder()
+    {
+        QFETCH(int, which);
+        QFETCH(QStringList, order);
+        const SetupWindow s = openSetup(Which(which));
+        QApplication::setActiveWindow(s.window);
+        QVERIFY(QTest::qWaitForWindowActive(s.window));
+        s.window->findChild<QWidget*>(order.first())->setFocus();
+
+        QStringList walked;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            walked << focused->objectName();
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+
+        QCOMPARE(walked, order);
+    }
 
     void geometryIsKeptUnderTheWindowKey_data()
     {
