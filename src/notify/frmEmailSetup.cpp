@@ -246,6 +246,11 @@ void frmEmailSetup::bindEvents()
     // Every pick inserts, also the same entry twice in a row; text typed into the
     // list inserts nothing.
     connect(cmbInsert, &QComboBox::activated, this, [this] { cmbInsert_Change(cmbInsert); });
+    // Left, or Return pressed, the list's typing field makes the list choose the
+    // entry whose word it holds, and the opening leaves the first word there
+    // unchosen: merely passing through the list with Tab would append a
+    // placeholder to the template. Only a pick from the list counts.
+    disconnect(cmbInsert->lineEdit(), &QLineEdit::editingFinished, cmbInsert, nullptr);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Action(cmdCancel); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Action(cmdOK); });
     connect(cmbPresets, &QComboBox::currentTextChanged, this, [this] { cmbPresets_Change(cmbPresets); });

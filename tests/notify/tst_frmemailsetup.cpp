@@ -294,6 +294,32 @@ private slots:
         QCOMPARE(w->EditField1->toPlainText(), expected);
     }
 
+    // Only a pick from the list inserts: passing through it with Tab, or typing an
+    // entry's word into it and pressing Return or leaving it, leaves the template
+    // as it is.
+    void passingThroughTheInsertListInsertsNothing()
+    {
+        frmEmailSetup* w = openSetup();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->EditField1->setPlainText("Mine");
+        w->EditField1->setFocus();
+        QTest::keyClick(w->EditField1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->cmdOK);
+        QCOMPARE(w->EditField1->toPlainText(), QStringLiteral("Mine"));
+
+        for (const QString& word : {QStringLiteral("External"), QStringLiteral("Default")}) {
+            w->cmbInsert->lineEdit()->setFocus();
+            type(w->cmbInsert->lineEdit(), word);
+            QTest::keyClick(w->cmbInsert->lineEdit(), Qt::Key_Return);
+            w->txtServer->setFocus();
+            QCOMPARE(w->EditField1->toPlainText(), QStringLiteral("Mine"));
+        }
+        choose(w->cmbInsert, 1);
+        QCOMPARE(w->EditField1->toPlainText(), QStringLiteral("Mine $External$"));
+    }
+
     // ---- language ----------------------------------------------------------
 
     void germanWordsAndCaptions()

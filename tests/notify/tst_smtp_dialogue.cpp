@@ -57,7 +57,9 @@ private slots:
     void silenceEndsAfterFifteenTicks()
     {
         // The shipped English language file names the abort row.
-        modLanguages::aLangData = {QStringLiteral("<MSG_ABORTED>Connection aborted</MSG_ABORTED>")};
+        modLanguages::createLanguageFiles();
+        modLanguages::ListLangs();
+        modLanguages::LoadLang(QStringLiteral("English - English"));
         ScriptedSmtpServer server;
         server.greeting = {};
         SmtpHost host(20);
@@ -67,7 +69,7 @@ private slots:
         QStringList expected = {QStringLiteral("Connected")};
         for (int i = 1; i <= 15; ++i)
             expected << QString::number(i) + QStringLiteral("...");
-        expected << QStringLiteral("Connection aborted") << QStringLiteral("Timeout");
+        expected << QStringLiteral("Connection Aborted") << QStringLiteral("Timeout");
         QCOMPARE(SmtpHost::transcript(*client), expected);
         QVERIFY(!client->Delivered);
         QCOMPARE(client->OutcomeText(), QStringLiteral("Error: Timeout"));
