@@ -9,15 +9,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-void MyStatusItem::Action()
+void MyStatusItem::Event_Action()
 {
-    platform::DebugLog(QStringLiteral("status item: click"));
+    platform::DebugLog(QStringLiteral("Statusitem.Action"));
     run();
 }
 
-void MyStatusItem::DoubleClick()
+void MyStatusItem::Event_DoubleAction()
 {
-    platform::DebugLog(QStringLiteral("status item: double click"));
+    // The debug log only: a box here would interrupt the user for nothing.
+    platform::DebugLog(QStringLiteral("Statusitem.DoubleAction"));
 }
 
 void MyStatusItem::run() {}

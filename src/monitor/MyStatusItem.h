@@ -6,8 +6,8 @@ class MyStatusItem : public platform::PlugStatusItem {
     Q_OBJECT
 public:
     MyStatusItem() = default;
-    void Action() override;
-    void DoubleClick() override;
+    void Event_Action() override;
+    void Event_DoubleAction() override;
     void run();
 };
 

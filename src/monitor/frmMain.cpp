@@ -537,9 +537,11 @@ void frmMain::Event_Open()
     step("hidden start");
     if (settingIsTrue(QStringLiteral("chkStartMin"))) {
         chkStartMin->setChecked(true);
-        // Without a status-bar item the user would have no way back to a hidden
-        // window: then this run starts shown.
-        if (platform::isSystemTrayAvailable()) {
+        // Without a status-bar item in a tray the user would have no way back to a
+        // hidden window: then this run starts shown. A tray that came up after the
+        // start-up made the item holds no item of ours.
+        const MyStatusItem* item = App::get().mStatusItem;
+        if (platform::isSystemTrayAvailable() && item && item->isShownInTray()) {
             hide();
             App::get().bMin = true;
         }

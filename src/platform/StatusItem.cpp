@@ -105,13 +105,13 @@ void PlugStatusItem::onActivated(int reason)
 {
     switch (QSystemTrayIcon::ActivationReason(reason)) {
     case QSystemTrayIcon::Trigger:
-        Action();
+        Event_Action();
         // Left clicks open the menu too when the item was asked to act on them.
         if (m_menu && (m_actionMask & 6))
             m_menu->popup(QCursor::pos());
         break;
     case QSystemTrayIcon::DoubleClick:
-        DoubleClick();
+        Event_DoubleAction();
         break;
     default:
         break;

@@ -91,8 +91,8 @@ public:
     bool isShownInTray() const { return m_tray != nullptr; }
 
     // Raised by the tray; subclasses answer them.
-    virtual void Action() {}
-    virtual void DoubleClick() {}
+    virtual void Event_Action() {}
+    virtual void Event_DoubleAction() {}
 
 private:
     void onActivated(int reason);

@@ -324,10 +324,10 @@ private slots:
     {
         App::get().Event_Open();
         env->debugLines.clear();
-        App::get().mStatusItem->Action();
-        App::get().mStatusItem->DoubleClick();
+        App::get().mStatusItem->Event_Action();
+        App::get().mStatusItem->Event_DoubleAction();
         QVERIFY(env->boxes.isEmpty());
-        QCOMPARE(env->debugLines, QStringList({"status item: click", "status item: double click"}));
+        QCOMPARE(env->debugLines, QStringList({"Statusitem.Action", "Statusitem.DoubleAction"}));
     }
 };
 

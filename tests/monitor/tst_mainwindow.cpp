@@ -100,6 +100,16 @@ QRect shownRect(const frmMain* w, const QString& name)
     return QRect(c->mapTo(w->centralWidget(), QPoint(0, 0)), c->size());
 }
 
+// A status-bar item made as the start-up makes it, with a tray there or not at that
+// moment; the tray may come or go before the main window opens.
+void startWithStatusItem(bool trayAtStart)
+{
+    platform::setSystemTrayAvailableOverride(trayAtStart);
+    delete App::get().mStatusItem;
+    App::get().mStatusItem = new MyStatusItem();
+    App::get().mStatusItem->CreateMenuRight(-1.0);
+}
+
 // Restores what a test changed in the process-wide state.
 struct FileSizeLimit {
     explicit FileSizeLimit(rlim_t bytes)
@@ -595,7 +605,7 @@ private slots:
         modPalisade::savePrefsData("chkWebsite", "yes");
         modPalisade::savePrefsData("cmbInterval", "-1");
         writeLog("10.0.0.5|d2|Internal\n");
-        platform::setSystemTrayAvailableOverride(true);
+        startWithStatusItem(true);
         env->debugLines.clear();
         frmMain* w = open({"10.0.0.5"}, false);
 
@@ -635,8 +645,22 @@ private slots:
         QVERIFY(!App::get().bMin);
     }
 
+    void hiddenStartNeedsAStatusBar_data()
+    {
+        QTest::addColumn<bool>("trayAtStart");
+        QTest::addColumn<bool>("trayAtOpen");
+        QTest::newRow("no tray") << false << false;
+        // The status-bar item was made while there was no tray: it is in none.
+        QTest::newRow("tray came after the status item") << false << true;
+        QTest::newRow("tray went away") << true << false;
+    }
+
     void hiddenStartNeedsAStatusBar()
     {
+        QFETCH(bool, trayAtStart);
+        QFETCH(bool, trayAtOpen);
+        startWithStatusItem(trayAtStart);
+        platform::setSystemTrayAvailableOverride(trayAtOpen);
         modPalisade::savePrefsData("chkStartMin", "True");
         frmMain* w = open({"10.0.0.5"}, false);
         QVERIFY(w->chkStartMin->isChecked());
