@@ -39,6 +39,11 @@ void setInterfaceAddressesOverride(std::optional<QStringList> addresses)
 
 bool isIpAddress(const QString& text)
 {
+    // Nothing but the address: a blank or a line break around it would travel on
+    // into the change log's lines.
+    for (const QChar c : text)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
     // Four decimal parts of 0 to 255: the shorthand forms QHostAddress also takes
     // ("10.1", "127.1") are not what a lookup page sends.
     static const QRegularExpression v4(QStringLiteral(
