@@ -67,10 +67,17 @@ void frmHelp::Event_Open()
         openHelpFile();
         return;
     }
+    // The question and the download wait, and a close gets through meanwhile; the
+    // window is new, so nothing else waits in it.
+    const Wait wait(this);
     if (platform::MsgBox(getCaption(QStringLiteral("MSG_HELPDL")), platform::MsgButtons::OkCancel)
         != platform::MsgResult::Ok)
         return;
     if (!DownloadLanguageHelp())
+        return;
+    // Closed meanwhile: the help file stays for the next opening, and no page is
+    // written that no close would remove.
+    if (isClosedForGood())
         return;
     LoadHelp(strLang);
     translateForm(this, kKey);

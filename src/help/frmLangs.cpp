@@ -174,6 +174,10 @@ void frmLangs::cmdOK_Action()
 
 void frmLangs::cmdUpdates_Action()
 {
+    // The fetches wait, and they and the message boxes let a close through.
+    const Wait wait(this);
+    if (!wait.granted())
+        return;
     using modLanguages::getCaption;
     if (!newLangVersion()) {
         platform::MsgBox(getCaption(QStringLiteral("MSG_NOUPDATES")));
