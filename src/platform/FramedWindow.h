@@ -22,8 +22,8 @@ public:
     // out, and the window's accessor makes a new one.
     bool isClosedForGood() const { return m_closeAfterWait; }
 
-    // A window on its way out is not shown again, not even by whoever asked for
-    // it while it was opening.
+    // A window on its way out is not shown again, not even by the opener that
+    // gets it back from an opening it was closed in.
     void setVisible(bool visible) override;
 
 protected:
