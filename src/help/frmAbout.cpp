@@ -8,7 +8,6 @@
 #include "platform/Controls.h"
 #include "platform/Resources.h"
 
-#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -36,17 +35,12 @@ QLabel* plainLabel(QLabel* label)
 
 frmAbout* frmAbout::get()
 {
-    if (!s_instance) {
-        s_instance = new frmAbout();
-        s_instance->Event_Open();
-    }
-    return s_instance;
+    return openOnce(s_instance, [] { return new frmAbout(); });
 }
 
 frmAbout::frmAbout()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : FramedWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
     setMinimumSize(kWidth, kHeight);
     setMaximumSize(32000, 32000);
@@ -133,22 +127,10 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
         txtWebsite_MouseDown(at.x(), at.y());
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return FramedWindow::eventFilter(watched, event);
 }
 
 void frmAbout::Event_Close()
 {
     modUsefulFunctions::SizeFormSave(this, sFormName, bMax, bMin);
-}
-
-void frmAbout::changeEvent(QEvent* event)
-{
-    stateChanged(event, this);
-    QWidget::changeEvent(event);
-}
-
-void frmAbout::closeEvent(QCloseEvent* event)
-{
-    Event_Close();
-    event->accept();
 }

@@ -1,17 +1,16 @@
 #pragma once
 // The about window: the program's name over the banner, its version, the company
 // it is branded for and a link to the brand's website.
-#include "platform/Window.h"
+#include "platform/FramedWindow.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QWidget>
 
 namespace platform {
 class ImageWell;
 }
 
-class frmAbout : public QWidget, public platform::WindowStateFlags {
+class frmAbout : public platform::FramedWindow {
     Q_OBJECT
 public:
     // The single about window, created (and opened) on first use; a new one after
@@ -40,13 +39,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     frmAbout();
-    void Event_Open();
-    void Event_Close();
+    void Event_Open() override;
+    void Event_Close() override;
 
     static QPointer<frmAbout> s_instance;
 };

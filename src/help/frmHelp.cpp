@@ -9,7 +9,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -23,18 +22,13 @@ const QString kKey = QStringLiteral("FRMHELP");
 
 frmHelp* frmHelp::get()
 {
-    if (!s_instance) {
-        s_instance = new frmHelp();
-        s_instance->Event_Open();
-    }
-    return s_instance;
+    return openOnce(s_instance, [] { return new frmHelp(); });
 }
 
 frmHelp::frmHelp()
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
+    : FramedWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
 {
     // No menu bar of its own: the shared empty one shows nothing here.
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Help"));
     setMinimumSize(600, 400);
     setMaximumSize(32000, 32000);
@@ -73,10 +67,17 @@ void frmHelp::Event_Open()
         openHelpFile();
         return;
     }
+    // The question and the download wait, and a close gets through meanwhile; the
+    // window is new, so nothing else waits in it.
+    const Wait wait(this);
     if (platform::MsgBox(getCaption(QStringLiteral("MSG_HELPDL")), platform::MsgButtons::OkCancel)
         != platform::MsgResult::Ok)
         return;
     if (!DownloadLanguageHelp())
+        return;
+    // Closed meanwhile: the help file stays for the next opening, and no page is
+    // written that no close would remove.
+    if (isClosedForGood())
         return;
     LoadHelp(strLang);
     translateForm(this, kKey);
@@ -110,16 +111,4 @@ void frmHelp::Event_Close()
     if (!fTempHelp.isEmpty() && QFileInfo::exists(fTempHelp))
         QFile::remove(fTempHelp);
     modUsefulFunctions::SizeFormSave(this, sFormName, bMax, bMin);
-}
-
-void frmHelp::changeEvent(QEvent* event)
-{
-    stateChanged(event, this);
-    QWidget::changeEvent(event);
-}
-
-void frmHelp::closeEvent(QCloseEvent* event)
-{
-    Event_Close();
-    event->accept();
 }

@@ -3,11 +3,10 @@
 // fills the window. The page is built when the window opens, from the first help
 // that applies (the shipped language text, the installed Help.xml, the built-in
 // English help), or after downloading Help.xml when the user agrees.
-#include "platform/Window.h"
+#include "platform/FramedWindow.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class QUrl;
 
@@ -15,7 +14,7 @@ namespace platform {
 class HtmlView;
 }
 
-class frmHelp : public QWidget, public platform::WindowStateFlags {
+class frmHelp : public platform::FramedWindow {
     Q_OBJECT
 public:
     // The single help window, created (and opened) on first use; a new one after
@@ -31,14 +30,10 @@ public:
     // Writes strHelpFile to temphelp.html in the program's folder and shows it.
     void openHelpFile();
 
-protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     frmHelp();
-    void Event_Open();
-    void Event_Close();
+    void Event_Open() override;
+    void Event_Close() override;
     // A link of the page: a chapter of the page is scrolled to, a web address goes
     // to the browser, anything else is ignored.
     void HTMLViewer1_LinkClicked(const QUrl& link);

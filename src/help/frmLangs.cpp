@@ -14,7 +14,6 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -44,18 +43,13 @@ bool versionNumbers(const QString& version, qint32& major, qint32& minor)
 
 frmLangs* frmLangs::get()
 {
-    if (!s_instance) {
-        s_instance = new frmLangs();
-        s_instance->Event_Open();
-    }
-    return s_instance;
+    return openOnce(s_instance, [] { return new frmLangs(); });
 }
 
 frmLangs::frmLangs()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                           | Qt::WindowMinimizeButtonHint)
+    : FramedWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                | Qt::WindowMinimizeButtonHint)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Languages"));
     setMinimumSize(64, 64);
     resize(kWidth, kHeight);
@@ -180,6 +174,10 @@ void frmLangs::cmdOK_Action()
 
 void frmLangs::cmdUpdates_Action()
 {
+    // The fetches wait, and they and the message boxes let a close through.
+    const Wait wait(this);
+    if (!wait.granted())
+        return;
     using modLanguages::getCaption;
     if (!newLangVersion()) {
         platform::MsgBox(getCaption(QStringLiteral("MSG_NOUPDATES")));
@@ -243,16 +241,4 @@ void frmLangs::Event_Close()
 {
     modLanguages::frmCallingName.clear();
     modUsefulFunctions::SizeFormSave(this, sFormName, bMax, bMin);
-}
-
-void frmLangs::changeEvent(QEvent* event)
-{
-    stateChanged(event, this);
-    QWidget::changeEvent(event);
-}
-
-void frmLangs::closeEvent(QCloseEvent* event)
-{
-    Event_Close();
-    event->accept();
 }

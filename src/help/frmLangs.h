@@ -3,19 +3,18 @@
 // translates this window and the window that opened it; OK keeps the choice for
 // the next start. Hidden controls carry the update check, the add-translation
 // page and two developer tools.
-#include "platform/Window.h"
+#include "platform/FramedWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QWidget>
 
 namespace platform {
 class ImageWell;
 }
 
-class frmLangs : public QWidget, public platform::WindowStateFlags {
+class frmLangs : public platform::FramedWindow {
     Q_OBJECT
 public:
     // The single language window, created (and opened) on first use; a new one
@@ -50,14 +49,10 @@ public:
     // the one loaded (langVersion). An unusable reply counts as nothing newer.
     static bool newLangVersion();
 
-protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     frmLangs();
-    void Event_Open();
-    void Event_Close();
+    void Event_Open() override;
+    void Event_Close() override;
     // "Translation Source: " and the source of the loaded language.
     static QString sourceLine();
 

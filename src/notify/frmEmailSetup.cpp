@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -124,16 +123,11 @@ QPushButton* makeButton(QWidget* window, QWidget* container, const char* name, c
 
 frmEmailSetup* frmEmailSetup::get()
 {
-    if (!s_instance) {
-        s_instance = new frmEmailSetup();
-        s_instance->Event_Open();
-    }
-    return s_instance;
+    return openOnce(s_instance, [] { return new frmEmailSetup(); });
 }
 
 frmEmailSetup::frmEmailSetup()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     Layout();
     CreateControls();
@@ -311,18 +305,6 @@ void frmEmailSetup::Event_Close()
 {
     endOwnTest();
     modUsefulFunctions::SizeFormSave(this, kWindowKey, bMax, bMin);
-}
-
-void frmEmailSetup::closeEvent(QCloseEvent* event)
-{
-    Event_Close();
-    event->accept();
-}
-
-void frmEmailSetup::changeEvent(QEvent* event)
-{
-    stateChanged(event, this);
-    QWidget::changeEvent(event);
 }
 
 // ---------------------------------------------------------------------------

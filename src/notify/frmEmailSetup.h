@@ -4,11 +4,10 @@
 // Easy mode with the built-in account, and a test send whose conversation with
 // the server shows in the window. OK stores the settings; the automatic e-mail
 // of an address change reads them.
-#include "platform/Window.h"
+#include "platform/FramedWindow.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
 class QCheckBox;
@@ -24,7 +23,7 @@ namespace platform {
 class PictureButton;
 }
 
-class frmEmailSetup : public QWidget, public platform::WindowStateFlags {
+class frmEmailSetup : public platform::FramedWindow {
     Q_OBJECT
 public:
     // The single window, created and opened on first use; callers show it.
@@ -82,20 +81,14 @@ public:
     void cmdTest_Action(QPushButton* button);
     void chkEasy_Action(QCheckBox* box);
 
-    // Window events; minimising, maximising and restoring set the state flags.
-    void Event_Open();
-    void Event_Close();
-
     // Easy mode on: the built-in account fills the fields and only the recipient
     // stays to be typed. Off: the fields are editable again, keeping their values.
     void setEasy(bool on);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
     frmEmailSetup();
+    void Event_Open() override;
+    void Event_Close() override;
     void Layout();
     void CreateControls();
     void _CreateControls0();

@@ -4,7 +4,17 @@
 
 namespace platform {
 
-FramedWindow::FramedWindow(QWidget* parent) : QWidget(parent) {}
+FramedWindow::FramedWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void FramedWindow::setVisible(bool visible)
+{
+    if (visible && m_closeAfterWait)
+        return;
+    QWidget::setVisible(visible);
+}
 
 FramedWindow::Wait::Wait(FramedWindow* window) : m_window(window), m_granted(!window->m_waiting)
 {

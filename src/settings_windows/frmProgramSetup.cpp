@@ -24,16 +24,11 @@ QPointer<frmProgramSetup> frmProgramSetup::s_instance;
 
 frmProgramSetup* frmProgramSetup::get()
 {
-    if (!s_instance || s_instance->isClosedForGood()) {
-        s_instance = new frmProgramSetup();
-        s_instance->Event_Open();
-    }
-    return s_instance;
+    return openOnce(s_instance, [] { return new frmProgramSetup(); });
 }
 
 frmProgramSetup::frmProgramSetup()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("Program Notification Setup"));
     setFixedSize(603, 281);

@@ -51,7 +51,7 @@ private:
     frmProgramSetup();
     void createControls();
     void connectHandlers();
-    void Event_Open();
+    void Event_Open() override;
     void Event_Close() override;
 
     static QPointer<frmProgramSetup> s_instance;

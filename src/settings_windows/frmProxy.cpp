@@ -38,16 +38,11 @@ QPointer<frmProxy> frmProxy::s_instance;
 
 frmProxy* frmProxy::get()
 {
-    if (!s_instance || s_instance->isClosedForGood()) {
-        s_instance = new frmProxy();
-        s_instance->Event_Open();
-    }
-    return s_instance;
+    return openOnce(s_instance, [] { return new frmProxy(); });
 }
 
 frmProxy::frmProxy()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setWindowTitle(QStringLiteral("Connection Settings"));
     setFixedSize(666, 416);

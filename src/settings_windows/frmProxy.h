@@ -64,7 +64,7 @@ private:
     frmProxy();
     void createControls();
     void connectHandlers();
-    void Event_Open();
+    void Event_Open() override;
     void Event_Close() override;
     void stepPort(int step);
 

@@ -34,16 +34,11 @@ QPointer<frmWebsiteSetup> frmWebsiteSetup::s_instance;
 
 frmWebsiteSetup* frmWebsiteSetup::get()
 {
-    if (!s_instance || s_instance->isClosedForGood()) {
-        s_instance = new frmWebsiteSetup();
-        s_instance->Event_Open();
-    }
-    return s_instance;
+    return openOnce(s_instance, [] { return new frmWebsiteSetup(); });
 }
 
 frmWebsiteSetup::frmWebsiteSetup()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setWindowTitle(QStringLiteral("Website Notification Setup"));
     setMinimumSize(500, 320);

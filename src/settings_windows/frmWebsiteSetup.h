@@ -44,7 +44,7 @@ private:
     frmWebsiteSetup();
     void createControls();
     void connectHandlers();
-    void Event_Open();
+    void Event_Open() override;
     void Event_Close() override;
 
     static QPointer<frmWebsiteSetup> s_instance;

@@ -187,6 +187,44 @@ private slots:
         QCOMPARE(env->boxes.size(), shown ? 0 : 1);
     }
 
+    // The user opens the help again while its opening asks about the download, and
+    // closes it: the opening finishes on the window it started with, which then goes
+    // without showing again, and the next opening is a new window.
+    void closingWhileTheOpeningWaitsIsSafe()
+    {
+        useLanguage("German - Deutsch");
+        withoutShippedLanguageText();
+        translationService = service->url(QString());
+        service->route("/view.asp?doc_id=94&version=1",
+                       HttpReply::ok((languageFileHead() + languageGroup("de", "German - Deutsch", {kGermanHelp})).toUtf8()));
+        QPointer<frmHelp> first;
+        bool keptDuringTheBox = false;
+        platform::setMsgBoxHandler([&](const platform::MsgBoxRequest& r) {
+            env->boxes.append(r.text);
+            first = openHelp();
+            first->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            keptDuringTheBox = !first.isNull();
+            return MsgResult::Ok;
+        });
+
+        frmHelp* opened = openHelp();
+
+        QCOMPARE(env->boxes, QStringList{getCaption("MSG_HELPDL")});
+        QVERIFY(keptDuringTheBox);
+        QCOMPARE(opened, first.data());
+        QVERIFY(shownWindows<frmHelp>().isEmpty());
+        // The download is kept for the next opening; no page is left behind.
+        QVERIFY(QFileInfo::exists(file("Help.xml")));
+        QVERIFY(!QFileInfo::exists(tempPage()));
+        QTRY_VERIFY(first.isNull());
+
+        frmHelp* next = openHelp();
+        QCOMPARE(shownWindows<frmHelp>(), QList<frmHelp*>{next});
+        QVERIFY(next->HTMLViewer1->toPlainText().contains("heruntergeladen"));
+        QCOMPARE(env->boxes.size(), 1);
+    }
+
     void linksStayInThePageOrGoToTheBrowser()
     {
         withoutShippedLanguageText();
