@@ -12,6 +12,7 @@
 #include "monitor/modMainForm.h"
 #include "notify/clsSMTP.h"
 #include "notify/frmEmailSetup.h"
+#include "platform/Files.h"
 #include "platform/Controls.h"
 #include "platform/DebugLog.h"
 #include "platform/EdgeLocks.h"
@@ -34,7 +35,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QUrl>
 #include <limits>
 
@@ -785,18 +785,8 @@ bool frmMain::saveIPData(const QString& address, const QString& type, const QStr
     }
     // The new file replaces the old one only once it is written whole: a failed
     // write or a crash halfway leaves the old log as it was.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     const QString line = address + QLatin1Char('|') + (date.isEmpty() ? nowText() : date) + QLatin1Char('|') + type;
-    const QByteArray text = line.toUtf8() + kLogLineEnd + old;
-    // A full disk or a size limit shortens the write without reporting an error:
-    // only the whole text may replace the old file.
-    if (out.write(text) != text.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return platform::replaceFile(path, line.toUtf8() + kLogLineEnd + old);
 }
 
 bool frmMain::loadIPData()

@@ -3,6 +3,7 @@
 #include "core/modPalisade.h"
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
+#include "platform/Files.h"
 #include "platform/Controls.h"
 #include "platform/HtmlView.h"
 #include "platform/Text.h"
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <limits>
@@ -296,11 +296,7 @@ void frmProxy::cmdGO_Action()
     if (!folder.isEmpty()) {
         const QString path = QDir(folder).filePath(QStringLiteral("temp.html"));
         QFile::remove(path);
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(page);
-            file.commit();
-        }
+        platform::replaceFile(path, page);
     }
     // Shown from memory, so the page is this test's even when the file could not be written.
     HTMLViewer1->setPage(page);
