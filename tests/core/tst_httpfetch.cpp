@@ -1,7 +1,7 @@
 // The shared HTTP fetch against scripted servers on loopback: bodies, redirects,
 // failures, proxy modes, the proxy's demand for credentials and pictures.
 #include "ScriptedHttpServer.h"
-#include "TestCertificate.h"
+#include "TestCertificates.h"
 #include "TestEnv.h"
 #include "TinyProxy.h"
 
@@ -493,10 +493,10 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, boxes);
         expected = expanded(expected);
-        TestCertificate certificate;
-        QVERIFY(certificate.isValid());
-        certificate.trustForThisProcess();
-        ScriptedHttpServer secure(certificate.serverConfiguration());
+        TestCertificates certificates;
+        QVERIFY2(certificates.error.isEmpty(), qPrintable(certificates.error));
+        certificates.trustForThisProcess();
+        ScriptedHttpServer secure(certificates.serverConfiguration());
         secure.route("/page", HttpReply::ok("secure page"));
         TinyProxy proxy(QStringLiteral("alice"), QStringLiteral("s3cret"));
         QVERIFY2(proxy.isRunning(), qPrintable(proxy.log()));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSslKey>
 
 TestCertificates::TestCertificates()
 {
@@ -59,4 +60,24 @@ bool TestCertificates::makeServer(const QString& stem, const QString& altNames)
 QList<QSslCertificate> TestCertificates::authority() const
 {
     return QSslCertificate::fromPath(caFile());
+}
+
+QSslConfiguration TestCertificates::serverConfiguration() const
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    const QList<QSslCertificate> certs = QSslCertificate::fromPath(serverCert());
+    if (!certs.isEmpty())
+        config.setLocalCertificate(certs.first());
+    QFile key(serverKey());
+    if (key.open(QIODevice::ReadOnly))
+        config.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem));
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
+    return config;
+}
+
+void TestCertificates::trustForThisProcess() const
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(authority());
+    QSslConfiguration::setDefaultConfiguration(config);
 }

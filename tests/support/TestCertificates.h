@@ -4,6 +4,7 @@
 // itself is never switched off.
 #include <QList>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,6 +24,11 @@ public:
     QString otherHostKey() const { return path("other.key"); }
 
     QList<QSslCertificate> authority() const;
+
+    // What a loopback TLS server presents: the localhost certificate and its key.
+    QSslConfiguration serverConfiguration() const;
+    // Adds the authority to those every client of this process trusts.
+    void trustForThisProcess() const;
 
 private:
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
