@@ -1,10 +1,8 @@
 #include "core/modPalisade.h"
 
-#include "core/modLivery.h"
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -92,12 +90,9 @@ QString nonNull(const QString& s)
 
 void setDBPaths()
 {
-    const QString folder = modUsefulFunctions::getPreferences() + QLatin1Char('/') + modLivery::lvProgName;
-    if (!QFileInfo(folder).isDir()) {
-        if (QDir().mkpath(folder))
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    DBPrefs = folder + QStringLiteral("/prefs.rsd");
+    // The program's folder, made private (0700) when it is created.
+    const QString folder = modUsefulFunctions::getProgramFolder();
+    DBPrefs = folder.isEmpty() ? QString() : folder + QStringLiteral("/prefs.rsd");
 }
 
 void createDatabase()
