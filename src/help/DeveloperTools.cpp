@@ -14,10 +14,12 @@
 #include "platform/Files.h"
 #include "platform/Launcher.h"
 #include "platform/Text.h"
+#include "platform/Window.h"
 #include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmProxy.h"
 #include "settings_windows/frmWebsiteSetup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +43,21 @@ QString filesFolder()
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return {};
     return folder;
+}
+
+// The window through its accessor. One that the accessor makes now is opened as
+// every opener opens it: left hidden, it would stay alive with the texts and the
+// settings of this moment and be brought up later by the next opener of its kind.
+// A window that was there already is left as it is (the main window may be kept
+// in the status bar).
+template <class W>
+W* openedWindow()
+{
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    W* window = W::get();
+    if (!before.contains(window))
+        platform::showWindow(window);
+    return window;
 }
 
 QString lines(std::initializer_list<const char*> texts)
@@ -77,13 +94,13 @@ bool makeLanguageFile()
         "<LANGUAGE_NAME>English</LANGUAGE_NAME>",
         "<TRANSLATION_ITEMS>",
     });
-    // Each window is taken just before its block, so one that does not exist yet
-    // is created then (untranslated while the tool runs).
-    text += modLanguages::getLangXML(frmMain::get(), QStringLiteral("FRMMAIN"));
-    text += modLanguages::getLangXML(frmEmailSetup::get(), QStringLiteral("FRMEMAILSETUP"));
-    text += modLanguages::getLangXML(frmWebsiteSetup::get(), QStringLiteral("FRMWEBSITESETUP"));
-    text += modLanguages::getLangXML(frmProgramSetup::get(), QStringLiteral("FRMPROGRAMSETUP"));
-    text += modLanguages::getLangXML(frmProxy::get(), QStringLiteral("FRMPROXY"));
+    // Each window is taken just before its block, so one that is not open yet is
+    // opened then (untranslated while the tool runs).
+    text += modLanguages::getLangXML(openedWindow<frmMain>(), QStringLiteral("FRMMAIN"));
+    text += modLanguages::getLangXML(openedWindow<frmEmailSetup>(), QStringLiteral("FRMEMAILSETUP"));
+    text += modLanguages::getLangXML(openedWindow<frmWebsiteSetup>(), QStringLiteral("FRMWEBSITESETUP"));
+    text += modLanguages::getLangXML(openedWindow<frmProgramSetup>(), QStringLiteral("FRMPROGRAMSETUP"));
+    text += modLanguages::getLangXML(openedWindow<frmProxy>(), QStringLiteral("FRMPROXY"));
     text += getMessages();
     text += lines({"</TRANSLATION_ITEMS>", "</LANGUAGE_GROUP>"});
 

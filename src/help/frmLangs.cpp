@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPalette>
 #include <QSignalBlocker>
 
@@ -104,7 +105,11 @@ frmLangs::frmLangs()
                             static_cast<QWidget*>(lblSource)})
         hidden->hide();
 
-    connect(cmbLang, &QComboBox::currentTextChanged, this, &frmLangs::cmbLang_Change);
+    // A language is loaded whenever the user picks a row, also the row already
+    // shown (the loaded language may differ from it after a try closed without OK),
+    // and at every edit the user types; never when the window fills the list.
+    connect(cmbLang, &QComboBox::textActivated, this, &frmLangs::cmbLang_Change);
+    connect(cmbLang->lineEdit(), &QLineEdit::textEdited, this, &frmLangs::cmbLang_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmLangs::cmdOK_Action);
     connect(cmdUpdates, &QPushButton::clicked, this, &frmLangs::cmdUpdates_Action);
     connect(cmdTrans, &QPushButton::clicked, this, &frmLangs::cmdTrans_Action);

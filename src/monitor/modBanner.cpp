@@ -156,9 +156,8 @@ bool parseBannerList(const QString& reply)
         clsBanner banner;
         if (!forEachPair(record, [&banner](QStringView key, QStringView value) { readBannerKey(banner, key, value); }))
             continue;
-        // A banner without a picture address has nothing to show: it takes no place.
-        if (banner.ImageURL.trimmed().isEmpty())
-            continue;
+        // A banner without a picture address still takes its place: an empty box
+        // of its size, whose click opens its link.
         if (bannerArray.size() <= bannerIndex)
             bannerArray.resize(bannerIndex + 1);
         bannerArray[bannerIndex] = banner;

@@ -44,6 +44,26 @@ int windowsOfClass()
     return n;
 }
 
+// Watches every event that reaches a main window, from the first one its making
+// sends, and notes whether a splash window was on screen at that moment.
+class MainWindowWatch : public QObject {
+public:
+    int events = 0;
+    int withSplashShown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Q_UNUSED(event);
+        if (qobject_cast<frmMain*>(watched)) {
+            ++events;
+            if (!shownWindows<frmSplash>().isEmpty())
+                ++withSplashShown;
+        }
+        return false;
+    }
+};
+
 // Settings written before the program starts, as an earlier run would leave them.
 void earlierRun(const QList<QPair<QString, QString>>& settings)
 {
@@ -228,6 +248,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(frmMain::existing() && frmMain::existing()->isVisible(), 6000);
         QVERIFY(!frmSplash::get()->isVisible());
         QVERIFY(!frmSplash::get()->timSplash->isActive());
+    }
+
+    // The main window is made, opened and shown only once the splash has gone: its
+    // opening (with its lookups) never runs behind the splash.
+    void splashIsGoneBeforeTheMainWindowIsMade()
+    {
+        earlierRun({{"UserAgreement2", "True"}});
+        MainWindowWatch watch;
+        qApp->installEventFilter(&watch);
+        App::get().Event_Open();
+        QCOMPARE(shownWindows<frmSplash>().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::existing() && frmMain::existing()->isVisible(), 6000);
+        qApp->removeEventFilter(&watch);
+        QVERIFY(watch.events > 0);
+        QCOMPARE(watch.withSplashShown, 0);
     }
 
     void anyNonEmptyAgreementCountsAsAccepted()

@@ -124,6 +124,77 @@ private slots:
         QVERIFY(!QFileInfo::exists(sourceResourcesFolder() + "/../Files"));
     }
 
+    // With another language loaded, the windows that the tool opens keep the texts
+    // of their design; only what a window sets from captions as it opens (the
+    // connection status line) is in the loaded language.
+    void makeFileInAnotherLanguageWritesTheDesignTexts()
+    {
+        LoadLang("German - Deutsch");
+        QCOMPARE(getCaption("MSG_PROXY04"), QStringLiteral("Manuell"));
+        frmLangs::get()->PushButton1->click();
+        const QString written = readTextFile(files("Translation9.txt"));
+        const QString expected = QStringLiteral(
+            "<FRMWEBSITESETUP_CAPTION>Website Notification Setup</FRMWEBSITESETUP_CAPTION>\n"
+            "<FRMWEBSITESETUP_GRPWEB>Website Notification</FRMWEBSITESETUP_GRPWEB>\n"
+            "<FRMWEBSITESETUP_LBLURL>URL:</FRMWEBSITESETUP_LBLURL>\n"
+            "<FRMWEBSITESETUP_LBLINSERT>Insert:</FRMWEBSITESETUP_LBLINSERT>\n"
+            "<FRMWEBSITESETUP_CMDOK>OK</FRMWEBSITESETUP_CMDOK>\n"
+            "<FRMWEBSITESETUP_CMDCANCEL>Cancel</FRMWEBSITESETUP_CMDCANCEL>\n"
+            "<FRMWEBSITESETUP_GRPTEST>Test URL</FRMWEBSITESETUP_GRPTEST>\n"
+            "<FRMWEBSITESETUP_CMDTEST>Test</FRMWEBSITESETUP_CMDTEST>\n"
+            "<FRMPROGRAMSETUP_CAPTION>Program Notification Setup</FRMPROGRAMSETUP_CAPTION>\n"
+            "<FRMPROGRAMSETUP_GRPPROG>Program Notification</FRMPROGRAMSETUP_GRPPROG>\n"
+            "<FRMPROGRAMSETUP_LBLPATH>Path:</FRMPROGRAMSETUP_LBLPATH>\n"
+            "<FRMPROGRAMSETUP_CMDBROWSE>Browse</FRMPROGRAMSETUP_CMDBROWSE>\n"
+            "<FRMPROGRAMSETUP_LBLINSERT>Insert:</FRMPROGRAMSETUP_LBLINSERT>\n"
+            "<FRMPROGRAMSETUP_LBLARGS>Arguments:</FRMPROGRAMSETUP_LBLARGS>\n"
+            "<FRMPROGRAMSETUP_GRPTEST>Test Program</FRMPROGRAMSETUP_GRPTEST>\n"
+            "<FRMPROGRAMSETUP_CMDTEST>Test</FRMPROGRAMSETUP_CMDTEST>\n"
+            "<FRMPROGRAMSETUP_CMDOK>OK</FRMPROGRAMSETUP_CMDOK>\n"
+            "<FRMPROGRAMSETUP_CMDCANCEL>Cancel</FRMPROGRAMSETUP_CMDCANCEL>\n"
+            "<FRMPROXY_CAPTION>Connection Settings</FRMPROXY_CAPTION>\n"
+            "<FRMPROXY_GRPPROXY>Proxy Configuration</FRMPROXY_GRPPROXY>\n"
+            "<FRMPROXY_RBPROXY>No proxy</FRMPROXY_RBPROXY>\n"
+            "<FRMPROXY_RBPROXY1>Auto-detect settings for this network</FRMPROXY_RBPROXY1>\n"
+            "<FRMPROXY_RBPROXY3>Manual configuration:</FRMPROXY_RBPROXY3>\n"
+            "<FRMPROXY_LBLPASSWORD>Password:</FRMPROXY_LBLPASSWORD>\n"
+            "<FRMPROXY_LBLUSERNAME>Username:</FRMPROXY_LBLUSERNAME>\n"
+            "<FRMPROXY_LBLPORT>Port:</FRMPROXY_LBLPORT>\n"
+            "<FRMPROXY_LBLPROXY>HTTP Proxy:</FRMPROXY_LBLPROXY>\n"
+            "<FRMPROXY_CHKAUTH>Use authentication</FRMPROXY_CHKAUTH>\n"
+            "<FRMPROXY_TXTSTATUS>Automatisch erkennen: Proxy ausgeschaltet</FRMPROXY_TXTSTATUS>\n"
+            "<FRMPROXY_GRPTEST>Connection Test</FRMPROXY_GRPTEST>\n"
+            "<FRMPROXY_CMDGO>Go</FRMPROXY_CMDGO>\n"
+            "<FRMPROXY_LBLURL>URL:</FRMPROXY_LBLURL>\n");
+        // The three windows' lines come together, right before the messages.
+        const qsizetype at = written.indexOf("<FRMWEBSITESETUP_CAPTION>");
+        QVERIFY(at > 0);
+        QCOMPARE(written.mid(at, expected.size()), expected);
+        QVERIFY(written.mid(at + expected.size()).startsWith("<MSG_PALISADE04>"));
+    }
+
+    // The windows the tool reads are opened as any opener opens them, so none is
+    // left hidden for a later opener to bring up; a main window kept in the
+    // status bar stays there.
+    void makeFileOpensTheWindowsItReads_data()
+    {
+        QTest::addColumn<bool>("mainInStatusBar");
+        QTest::newRow("nothing open") << false;
+        QTest::newRow("main window in the status bar") << true;
+    }
+    void makeFileOpensTheWindowsItReads()
+    {
+        QFETCH(bool, mainInStatusBar);
+        if (mainInStatusBar)
+            QVERIFY(!frmMain::get()->isVisible());
+        frmLangs::get()->PushButton1->click();
+        QCOMPARE(shownWindows<frmEmailSetup>().size(), 1);
+        QCOMPARE(shownWindows<frmWebsiteSetup>().size(), 1);
+        QCOMPARE(shownWindows<frmProgramSetup>().size(), 1);
+        QCOMPARE(shownWindows<frmProxy>().size(), 1);
+        QCOMPARE(frmMain::get()->isVisible(), !mainInStatusBar);
+    }
+
     void makeFileAgainReplacesBoth()
     {
         QVERIFY(QDir().mkpath(top->path() + "/Files"));

@@ -20,7 +20,10 @@
 #include "settings_windows/frmProxy.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -46,11 +49,41 @@ frmLangs* openLanguages()
     return w;
 }
 
-void choose(frmLangs* w, const QString& name)
+enum class Pick { Mouse, Keyboard };
+
+// Picks a row of the language list as a user does: opens the list with a click on
+// its arrow and clicks the row, or opens it with Alt+Down, walks to the row with
+// the arrow keys and presses Return.
+void choose(frmLangs* w, const QString& name, Pick how = Pick::Mouse)
 {
-    const int row = w->cmbLang->findText(name);
+    QComboBox* box = w->cmbLang;
+    const int row = box->findText(name);
     QVERIFY2(row >= 0, qPrintable(name));
-    w->cmbLang->setCurrentIndex(row);
+    QAbstractItemView* list = box->view();
+    if (how == Pick::Mouse) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+        // The pointer goes to the arrow, clicks, travels to the row and clicks it.
+        QTest::mouseMove(box, arrow.center());
+        QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+        QTRY_VERIFY(list->isVisible());
+        const QRect cell = list->visualRect(box->model()->index(row, 0));
+        QTest::mouseMove(list->viewport(), cell.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    } else {
+        box->lineEdit()->setFocus();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(list->isVisible());
+        const int from = list->currentIndex().row();
+        for (int i = from; i < row; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        for (int i = from; i > row; --i)
+            QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QTRY_VERIFY(!list->isVisible());
 }
 
 void typeName(frmLangs* w, const QString& name)
@@ -168,6 +201,44 @@ private slots:
         // OK without a change stores the shown language.
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         QCOMPARE(modPalisade::getPrefsData("Language", kUnset), QStringLiteral("English - English"));
+    }
+
+    // After a language was tried and the window closed without OK, the window
+    // opens on the confirmed language while the tried one is still loaded: picking
+    // the row it shows, or typing its name, loads that language again.
+    void pickingTheShownLanguageLoadsIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mouse") << "mouse";
+        QTest::newRow("keyboard") << "keyboard";
+        QTest::newRow("typed") << "typed";
+    }
+    void pickingTheShownLanguageLoadsIt()
+    {
+        QFETCH(QString, how);
+        const auto pick = [&how](frmLangs* w, const QString& name) {
+            if (how == "typed")
+                typeName(w, name);
+            else
+                choose(w, name, how == "mouse" ? Pick::Mouse : Pick::Keyboard);
+        };
+        frmLangs* w = openLanguages();
+        pick(w, "German - Deutsch");
+        QCOMPARE(callerTitle(), QStringLiteral("Verbindungseinstellungen"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        w = openLanguages();
+        QCOMPARE(w->cmbLang->currentText(), QStringLiteral("English - English"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Sprachen"));
+        pick(w, "English - English");
+        QCOMPARE(getCaption("MSG_INIT01"), QStringLiteral("IP Address"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Languages"));
+        QCOMPARE(w->lblLanguage->text(), QStringLiteral("Language:"));
+        QCOMPARE(callerTitle(), QStringLiteral("Connection Settings"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(modPalisade::getPrefsData("Language", kUnset), QStringLiteral("English - English"));
+        QCOMPARE(getCaption("MSG_INIT01"), QStringLiteral("IP Address"));
     }
 
     // Another language than English puts missing language files back first.

@@ -1,11 +1,14 @@
 // Window translation by control-name keys and the writer of language-file lines,
 // on a test window with a control array, a tab panel, a toolbar and two menu levels.
+#include "MainWindowFixture.h"
 #include "TestEnv.h"
 
 #include "core/modDoLivery.h"
 #include "core/modLivery.h"
 #include "localization/modLanguages.h"
+#include "monitor/frmMain.h"
 #include "platform/Controls.h"
+#include "platform/ListBox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace modLanguages;
@@ -292,6 +296,60 @@ private slots:
         modLivery::lvCustID = custID;
         QCOMPARE(lvCaptionLocal, QStringLiteral("Korvane (de)"));
         QCOMPARE(t.window->windowTitle(), QStringLiteral("Test Window"));
+    }
+
+    // The main window: with customer number 6 a program name in the language titles
+    // it, unless the language titles the window itself.
+    void mainWindowTitleFromTheProgramName_data()
+    {
+        QTest::addColumn<int>("custId");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("title");
+        const QString name = "<LVPROGNAME>Korvane (de)</LVPROGNAME>";
+        const QString caption = "<FRMMAIN_CAPTION>Adressen</FRMMAIN_CAPTION>";
+        QTest::newRow("brand 6, program name") << 6 << QStringList{name} << "Korvane (de)";
+        QTest::newRow("brand 6, window title too") << 6 << QStringList{name, caption} << "Adressen";
+        QTest::newRow("brand 6, no program name") << 6 << QStringList{} << "Korvane";
+        QTest::newRow("another brand") << 8129 << QStringList{name} << "Korvane";
+    }
+    void mainWindowTitleFromTheProgramName()
+    {
+        QFETCH(int, custId);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, title);
+        TestEnv::setUpCore();
+        const auto restore = qScopeGuard([] {
+            discardMainWindow();
+            modDoLivery::doLivery();
+        });
+        frmMain* w = openMainWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Korvane"));
+        modLivery::lvCustID = custId;
+        aLangData = lines;
+        translateForm(w, "FRMMAIN");
+        QCOMPARE(w->windowTitle(), title);
+    }
+
+    // The main window's log headings come from the captions again at every
+    // translation of the main window, also once translation is switched off.
+    void mainWindowHeadingsFollowTheCaptionsWhileSwitchedOff()
+    {
+        TestEnv::setUpCore();
+        const auto restore = qScopeGuard([] { discardMainWindow(); });
+        frmMain* w = openMainWindow();
+        const QString status = w->chkStartMin->text();
+        QCOMPARE(w->lstIPs->heading(0), QStringLiteral("IP Address"));
+        bNoTrans = true;
+        aLangData = {"<MSG_INIT01>IP-Adresse</MSG_INIT01>", "<MSG_INIT02>Datum</MSG_INIT02>",
+                     "<MSG_INIT03>Typ</MSG_INIT03>", "<FRMMAIN_CAPTION>Adressen</FRMMAIN_CAPTION>",
+                     "<FRMMAIN_CHKSTARTMIN>Versteckt starten</FRMMAIN_CHKSTARTMIN>"};
+        translateForm(w, "frmMain");
+        QCOMPARE(w->lstIPs->heading(0), QStringLiteral("IP-Adresse"));
+        QCOMPARE(w->lstIPs->heading(1), QStringLiteral("Datum"));
+        QCOMPARE(w->lstIPs->heading(2), QStringLiteral("Typ"));
+        // Nothing else is translated.
+        QCOMPARE(w->windowTitle(), QStringLiteral("Korvane"));
+        QCOMPARE(w->chkStartMin->text(), status);
     }
 
     void writerGivesTheExactLines()

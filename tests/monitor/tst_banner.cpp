@@ -166,10 +166,10 @@ private slots:
             << "shuffle=0 rotate=1 seconds=0" << QStringList{"http://p.test/A.png http://l.test/Q 0x0  "};
         QTest::newRow("blank before true") << "rotate= true,x=y|imageurl=http://p.test/a.png,x=y" << true << true
                                            << off << QStringList{"http://p.test/a.png  0x0  "};
-        // A banner without a picture address has nothing to show.
-        QTest::newRow("blank before imageurl: no banner")
-            << "x=y,z=w| imageurl=http://p.test/a.png,linkurl=http://l.test/" << false << true << off
-            << QStringList();
+        // A banner without a picture address is still a banner: an empty box with its link.
+        QTest::newRow("blank before imageurl: a banner without a picture")
+            << "x=y,z=w| imageurl=http://p.test/a.png,linkurl=http://l.test/" << true << true << off
+            << QStringList{" http://l.test/ 0x0  "};
         QTest::newRow("link with a query is cut at its second =")
             << "x=y,z=w|imageurl=http://p.test/a.png,linkurl=http://l.test/?a=1&b=2" << true << true << off
             << QStringList{"http://p.test/a.png http://l.test/?a 0x0  "};
@@ -200,8 +200,9 @@ private slots:
         QTest::newRow("pairs without = or empty")
             << "rotate,,shuffle=,|imageurl,imageurl=a,,linkurl,=,==,height==5|" << true << true << off
             << QStringList{"a  0x0  "};
-        QTest::newRow("nothing but separators") << ",,,=,==,|,|=,|,=|||,,," << false << true << off
-                                                << QStringList();
+        // Every record with a comma is a banner, even one that names nothing.
+        QTest::newRow("nothing but separators") << ",,,=,==,|,|=,|,=|||,,," << true << true << off
+                                                << QStringList(4, "  0x0  ");
         QTest::newRow("only bars") << "|||" << false << true << off << QStringList();
 
         QString many = "x=y,z=w";
@@ -251,7 +252,7 @@ private slots:
         QTest::addColumn<bool>("bannersOn");
         QTest::newRow("refused host") << "" << false;
         QTest::newRow("reply without a bar") << "imageurl=http://p.test/a.png,width=5" << false;
-        QTest::newRow("list without banners") << "rotate=true,rotateseconds=1|x=y,z=w" << true;
+        QTest::newRow("list without banners") << "rotate=true,rotateseconds=1|x=y|" << true;
     }
 
     void noListNoBanner()
@@ -443,11 +444,13 @@ private slots:
                                  "imageurl=file:///etc/hostname,linkurl=javascript:alert(1),height=20,width=40,"
                                  "valign=top,halign=left|"
                                  "imageurl=ftp://127.0.0.1/p.png,linkurl=file:///etc/passwd,height=20,width=40,"
-                                 "valign=top,halign=left")
+                                 "valign=top,halign=left|"
+                                 "linkurl=http://l.test/none,height=20,width=40,valign=top,halign=left")
                       .arg(picture("/a.png"), picture("/html.png"), picture("/cut.png"), picture("/gone.png")));
         frmMain* w = openMainWindow();
         QCOMPARE(shownColour(w), QColor(Qt::red));
-        const QStringList links = {"http://l.test/html", "http://l.test/cut", "http://l.test/gone", "", ""};
+        const QStringList links = {"http://l.test/html", "http://l.test/cut", "http://l.test/gone", "", "",
+                                   "http://l.test/none"};
         for (const QString& link : links) {
             tick(w);
             // No picture, and none of the one before; the banner keeps its place and its link.
