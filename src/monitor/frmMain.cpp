@@ -153,6 +153,20 @@ frmMain::frmMain()
     bindEvents();
     AddMenuHandlers(this);
     fitToContentArea();
+
+    // The date and type columns take the width of their texts whenever the rows
+    // change; a width the user gives them stays until then. The list has no
+    // horizontal scroll bar, so a column pushed past its right edge could not be
+    // read at all: the address column takes the room the other two leave, the
+    // room a wider window adds with it. When the room is short its text is cut
+    // with an ellipsis (the address fields show the current addresses whole).
+    QHeaderView* heading = lstIPs->header();
+    heading->setStretchLastSection(false);
+    heading->setSectionResizeMode(0, QHeaderView::Stretch);
+    QAbstractItemModel* rows = lstIPs->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &frmMain::fitLogColumns);
+    connect(rows, &QAbstractItemModel::modelReset, this, &frmMain::fitLogColumns);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &frmMain::fitLogColumns);
 }
 
 frmMain::~frmMain()
@@ -767,6 +781,13 @@ void frmMain::cmbInterval_KeyUp(QComboBox* /*box*/, const QString& /*key*/)
 void frmMain::initListcolumns()
 {
     lstIPs->setHeadings({caption("MSG_INIT01"), caption("MSG_INIT02"), caption("MSG_INIT03")});
+    fitLogColumns();
+}
+
+void frmMain::fitLogColumns()
+{
+    lstIPs->resizeColumnToContents(1);
+    lstIPs->resizeColumnToContents(2);
 }
 
 bool frmMain::saveIPData(const QString& address, const QString& type, const QString& date)

@@ -241,6 +241,8 @@ private:
     void bindEvents();
     QAction* menuItemNamed(const QString& name) const;
     void switchChanged(QCheckBox* box, const QString& setupFlag, QWidget* (*setupWindow)());
+    // Date and type at the width of their texts.
+    void fitLogColumns();
 
     QWidget* m_area = nullptr;
     bool m_reportStands = false;

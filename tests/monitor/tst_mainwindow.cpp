@@ -21,8 +21,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QtTest>
 #include <csignal>
 #include <limits>
@@ -778,6 +780,49 @@ private slots:
         menuItemWithTag(4)->trigger();
         QCOMPARE(env->quits, QList<int>{0});
         QVERIFY(!modPalisade::getPrefsData("KorvaneFRMMAIN2width", "").isEmpty());
+    }
+
+    // ---- change log columns ----------------------------------------------------
+
+    void logColumnsFitTheDateAndTheType_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("rows read from the log") << true;
+        QTest::newRow("rows added by the lookups") << false;
+    }
+
+    void logColumnsFitTheDateAndTheType()
+    {
+        QFETCH(bool, fromFile);
+        platform::setClockOverride(QDateTime::fromString("2026-12-28 20:48:58", "yyyy-MM-dd HH:mm:ss"));
+        ScriptedHttpServer server;
+        server.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
+        frmMain::lookupAddress = server.url("/extras/GetExternalIP.asp");
+        if (fromFile)
+            writeLog("203.0.113.7|2026-12-12 12:00:00|External\n10.0.0.5|2026-12-28 08:08:08|Internal\n");
+        frmMain* w = open({"10.0.0.5"});
+        platform::ListBox* list = w->lstIPs;
+        QCOMPARE(list->rowCount(), 2);
+
+        // At the default size every date and type is shown whole, within the
+        // list's width (it has no horizontal scroll bar).
+        const QFontMetrics fm(list->font());
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int row = 0; row < list->rowCount(); ++row) {
+            for (int column : {1, 2}) {
+                const QString text = list->cell(row, column);
+                const int needed = fm.horizontalAdvance(text) + margins;
+                QVERIFY2(needed <= list->columnWidth(column),
+                         qPrintable(QString("%1: %2 > %3").arg(text).arg(needed).arg(list->columnWidth(column))));
+                QVERIFY2(list->columnViewportPosition(column) + needed <= list->viewport()->width(), qPrintable(text));
+            }
+        }
+        // The user still sizes them by hand; the address takes the room they leave.
+        QCOMPARE(list->header()->sectionResizeMode(1), QHeaderView::Interactive);
+        QCOMPARE(list->header()->sectionResizeMode(2), QHeaderView::Interactive);
+        const int address = list->columnWidth(0);
+        w->resize(w->width() + 100, w->height());
+        QTRY_COMPARE(list->columnWidth(0), address + 100);
     }
 
     void statusMenuProgramName_data()
