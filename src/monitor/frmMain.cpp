@@ -13,6 +13,7 @@
 #include "notify/clsSMTP.h"
 #include "notify/frmEmailSetup.h"
 #include "platform/Files.h"
+#include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/DebugLog.h"
 #include "platform/EdgeLocks.h"
@@ -49,6 +50,11 @@ const QString kInternal = QStringLiteral("Internal");
 const QString kExternal = QStringLiteral("External");
 const QString kNoAddress = QStringLiteral("0.0.0.0");
 const char kLogLineEnd = '\n';
+
+// How long a successful report shows alone before the countdown takes the line.
+constexpr qint64 kSuccessShownMs = 5000;
+// Between the parts of the status line.
+const QString kStatusSeparator = QStringLiteral(" \u2014 ");
 
 // The window's content area: the origin of every control's place, and the size the
 // window opens at.
@@ -153,6 +159,12 @@ frmMain::frmMain()
     bindEvents();
     AddMenuHandlers(this);
     fitToContentArea();
+
+    // A success gives way after its few seconds also when no countdown runs.
+    m_reportTimer = new QTimer(this);
+    m_reportTimer->setSingleShot(true);
+    m_reportTimer->setInterval(int(kSuccessShownMs));
+    connect(m_reportTimer, &QTimer::timeout, this, &frmMain::showStatusLine);
 
     // The date and type columns take the width of their texts whenever the rows
     // change; a width the user gives them stays until then. The list has no
@@ -629,25 +641,57 @@ void frmMain::chkStartMin_Action(QCheckBox* box)
 
 void frmMain::setStatus(const QString& captionKey)
 {
-    if (!m_reportStands)
-        txtStatus->setText(modLanguages::getCaption(captionKey));
+    setProgress(modLanguages::getCaption(captionKey));
+}
+
+void frmMain::setProgress(const QString& text)
+{
+    m_progress = text;
+    m_progressPredatesReport = false;
+    showStatusLine();
 }
 
 void frmMain::showReport(const QString& text, bool failure)
 {
     // Both e-mails of one refresh, or a launch and an e-mail, report here: the
     // user must still see the one that failed when another succeeds after it.
-    if (m_reportStands && m_reportIsFailure && !failure)
+    if (!m_report.isEmpty() && m_reportIsFailure && !failure)
         return;
-    m_reportStands = true;
+    m_report = text;
     m_reportIsFailure = failure;
-    txtStatus->setText(text);
+    m_reportShownAt = platform::currentDateTime();
+    // What the line said before belongs to before the report: it shows again
+    // only when a success has given way.
+    m_progressPredatesReport = true;
+    if (failure)
+        m_reportTimer->stop();
+    else
+        m_reportTimer->start();
+    showStatusLine();
 }
 
 void frmMain::clearReport()
 {
-    m_reportStands = false;
+    m_report.clear();
     m_reportIsFailure = false;
+    m_reportTimer->stop();
+}
+
+void frmMain::showStatusLine()
+{
+    QStringList parts;
+    if (!m_report.isEmpty() && !m_reportIsFailure) {
+        // A clock set back counts as the time being up.
+        const qint64 shown = m_reportShownAt.msecsTo(platform::currentDateTime());
+        if (shown < 0 || shown >= kSuccessShownMs)
+            clearReport();
+    }
+    const bool successStands = !m_report.isEmpty() && !m_reportIsFailure;
+    if (!m_report.isEmpty())
+        parts.append(m_report);
+    if (!m_progress.isEmpty() && !successStands && !(m_progressPredatesReport && !m_report.isEmpty()))
+        parts.append(m_progress);
+    txtStatus->setText(parts.join(kStatusSeparator));
 }
 
 void frmMain::getInternalIP()
@@ -749,8 +793,7 @@ void frmMain::timRefresh_Action(QTimer* /*timer*/)
         getInternalIP();
         return;
     }
-    if (!m_reportStands)
-        txtStatus->setText(countdownText(iRefresh - iTimRefresh));
+    setProgress(countdownText(iRefresh - iTimRefresh));
 }
 
 void frmMain::cmdRefreshInt1_Action(QPushButton* /*button*/)
@@ -846,8 +889,8 @@ void frmMain::PushButton1_Action(QPushButton* /*button*/)
     // The list is the working copy of the file: it empties only when the file is
     // gone, or the next start would bring back what the user saw cleared.
     if (!killIPData()) {
-        txtStatus->setText(caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QLatin1Char(' ')
-                           + QDir::toNativeSeparators(logFilePath()));
+        showReport(caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QLatin1Char(' ')
+                   + QDir::toNativeSeparators(logFilePath()));
         return;
     }
     lstIPs->deleteAllRows();

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,14 +201,17 @@ public:
     void sendWebsite();
     void sendProgram();
 
-    // A lookup's progress text in the status line. While a notification's report
-    // stands (a launch that failed, the outcome of an e-mail), progress texts and
-    // the countdown leave it in view, until the next refresh begins.
+    // The status line reads, left to right: the report of the last notification
+    // or command, then the progress text or countdown written since.
+    // A failed report stays until the next refresh begins; a successful one shows
+    // alone for a few seconds, then gives way to the countdown.
+    //
+    // A progress text by its caption: "Connecting", "Complete", "Refreshing".
     void setStatus(const QString& captionKey);
-    // A notification's report: stays in the status line as above. Until the next
-    // refresh a failure stays in view: a later success does not cover it.
+    // A notification's or command's report. Until the next refresh a failure stays
+    // in view: a later success does not cover it.
     void showReport(const QString& text, bool failure = true);
-    // A refresh begins: the status line is free for progress texts again.
+    // A refresh begins: the report of the last one goes.
     void clearReport();
     void initListcolumns();
     // Puts one line for the change in front of the change log file, replacing the
@@ -241,11 +245,19 @@ private:
     void bindEvents();
     QAction* menuItemNamed(const QString& name) const;
     void switchChanged(QCheckBox* box, const QString& setupFlag, QWidget* (*setupWindow)());
+
+    void setProgress(const QString& text);
+    void showStatusLine();
     // Date and type at the width of their texts.
     void fitLogColumns();
 
     QWidget* m_area = nullptr;
-    bool m_reportStands = false;
+    // The status line's parts (see setStatus).
+    QString m_report;
     bool m_reportIsFailure = false;
+    QDateTime m_reportShownAt;
+    QTimer* m_reportTimer = nullptr;
+    QString m_progress;
+    bool m_progressPredatesReport = false;
     static QPointer<frmMain> s_instance;
 };

@@ -2,14 +2,17 @@
 // change log, the interval, the opening and closing, and the status-bar menu.
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
+#include "ScriptedSmtpServer.h"
 #include "TestEnv.h"
 
 #include "core/App.h"
 #include "core/modLivery.h"
 #include "core/modPalisade.h"
+#include "core/modProgramSpecific.h"
 #include "localization/modLanguages.h"
 #include "monitor/MyStatusItem.h"
 #include "monitor/frmMain.h"
+#include "notify/clsSMTP.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
@@ -25,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <limits>
@@ -110,6 +114,35 @@ void startWithStatusItem(bool trayAtStart)
     delete App::get().mStatusItem;
     App::get().mStatusItem = new MyStatusItem();
     App::get().mStatusItem->CreateMenuRight(-1.0);
+}
+
+// The status line as the user reads it: what stands (a failure, a fresh success)
+// first, then what happened since.
+QString statusLine(const QStringList& parts)
+{
+    return parts.join(QStringLiteral(" \u2014 "));
+}
+
+// Seconds go by: the clock the program reads moves on and the refresh timer ticks
+// once a second, as it does in a running program.
+void tick(frmMain* w, int seconds = 1)
+{
+    for (int i = 0; i < seconds; ++i) {
+        platform::setClockOverride(platform::currentDateTime().addSecs(1));
+        w->timRefresh_Action(w->timRefresh);
+    }
+}
+
+// A one-minute refresh whose ticks the test gives itself.
+void oneMinuteRefresh(frmMain* w)
+{
+    typeInterval(w, "1");
+    w->timRefresh->stop();
+}
+
+bool emailFinished()
+{
+    return modProgramSpecific::myEmail && modProgramSpecific::myEmail->HasFinished();
 }
 
 // Restores what a test changed in the process-wide state.
@@ -780,6 +813,83 @@ private slots:
         menuItemWithTag(4)->trigger();
         QCOMPARE(env->quits, QList<int>{0});
         QVERIFY(!modPalisade::getPrefsData("KorvaneFRMMAIN2width", "").isEmpty());
+    }
+
+    // ---- status line ---------------------------------------------------------
+
+    void statusLineAcrossAReportAndTicks_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("launch fails") << "launch";
+        QTest::newRow("e-mail refused") << "refused";
+        QTest::newRow("e-mail delivered") << "delivered";
+        QTest::newRow("clear log fails") << "clear";
+    }
+
+    void statusLineAcrossAReportAndTicks()
+    {
+        QFETCH(QString, report);
+        ScriptedSmtpServer smtp;
+        if (report == "refused")
+            smtp.reply("RCPT", {"550 No such user here\r\n"});
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("gone.sh");
+        const QList<QPair<QString, QString>> settings = {
+            {"EMSetup", "True"},          {"PROGSetup", "True"},
+            {"EMServer", "127.0.0.1"},    {"EMPort", QString::number(smtp.port())},
+            {"EMEmailFrom", "k@example.test"}, {"EMEmailTo", "owner@example.test"},
+            {"PROGPath", missing},
+        };
+        for (const auto& [name, value] : settings)
+            modPalisade::savePrefsData(name, value);
+        frmMain* w = open({"10.0.0.5"});
+        oneMinuteRefresh(w);
+
+        QString text;
+        const bool failure = report != "delivered";
+        if (report == "clear") {
+            // Something the program cannot delete sits where the log goes.
+            QVERIFY(QFile::remove(logPath()));
+            QVERIFY(QDir().mkpath(logPath() + "/inside"));
+            w->TabPanel1->setCurrentIndex(1);
+            env->answers = {platform::MsgResult::Ok};
+            clickButton(w->PushButton1);
+            text = "Error: File " + QDir::toNativeSeparators(logPath());
+            QCOMPARE(w->txtStatus->text(), text);
+        } else {
+            clickButton(report == "launch" ? w->chkProgram1 : w->chkEmail1);
+            platform::setInterfaceAddressesOverride(QStringList{"10.0.0.7"});
+            clickButton(w->cmdRefreshInt);
+            if (report == "launch") {
+                // The launch fails within the lookup, which then completes.
+                text = "Error: File " + missing + " Does not exist.";
+                QCOMPARE(w->txtStatus->text(), statusLine({text, "Complete"}));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
+                text = (failure ? "Error: 550 No such user here" : "Message sent") + QStringLiteral(" -  ") + kNow;
+                QCOMPARE(w->txtStatus->text(), text);
+            }
+        }
+
+        // A failure stays readable with the countdown beside it; a success gives
+        // way to the countdown after a few seconds.
+        tick(w);
+        QCOMPARE(w->txtStatus->text(), failure ? statusLine({text, "Refreshing In 59 Seconds"}) : text);
+        tick(w);
+        QCOMPARE(w->txtStatus->text(), failure ? statusLine({text, "Refreshing In 58 Seconds"}) : text);
+        tick(w, 3);
+        QCOMPARE(w->txtStatus->text(),
+                 failure ? statusLine({text, "Refreshing In 55 Seconds"}) : QStringLiteral("Refreshing In 55 Seconds"));
+        tick(w, 54);
+        QCOMPARE(w->txtStatus->text(),
+                 failure ? statusLine({text, "Refreshing In 1 Seconds"}) : QStringLiteral("Refreshing In 1 Seconds"));
+
+        // The next refresh begins afresh.
+        tick(w);
+        QCOMPARE(w->iTimRefresh, 0);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        tick(w);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
     }
 
     // ---- change log columns ----------------------------------------------------
