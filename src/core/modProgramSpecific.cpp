@@ -23,6 +23,8 @@ const char* const kLocalMessages[] = {
     "<MSG_ERR02>File</MSG_ERR02>",
     "<MSG_ERR03>Does not exist</MSG_ERR03>",
     "<MSG_ERR04>Error loading file</MSG_ERR04>",
+    "<MSG_LOGREAD>Cannot read the log file, changes are not saved:</MSG_LOGREAD>",
+    "<MSG_LOGWRITE>Cannot write the log file, changes are not saved:</MSG_LOGWRITE>",
     "<MSG_EMVAR01>Internal</MSG_EMVAR01>",
     "<MSG_EMVAR02>External</MSG_EMVAR02>",
     "<MSG_EMVAR03>Date</MSG_EMVAR03>",

@@ -680,6 +680,9 @@ void frmMain::clearReport()
 void frmMain::showStatusLine()
 {
     QStringList parts;
+    if (!m_logProblemKey.isEmpty())
+        parts.append(modLanguages::getCaption(m_logProblemKey) + QLatin1Char(' ')
+                     + QDir::toNativeSeparators(logFilePath()));
     if (!m_report.isEmpty() && !m_reportIsFailure) {
         // A clock set back counts as the time being up.
         const qint64 shown = m_reportShownAt.msecsTo(platform::currentDateTime());
@@ -744,11 +747,17 @@ void frmMain::checkUpdates(const QString& address, const QString& type)
             break;
         }
     }
-    if (newest >= 0 && platform::textEquals(lstIPs->cell(newest, 0), address))
+    if (newest >= 0 && platform::textEquals(lstIPs->cell(newest, 0), address)) {
+        // Changes the file could not take go in as soon as it takes them.
+        if (!m_unrecorded.isEmpty())
+            recordChanges();
         return;
+    }
 
     // A first sighting goes to the file as well, so the next start knows it and
-    // does not announce it again.
+    // does not announce it again. A change the file cannot take is still shown
+    // and announced: the address did change, and the user set up the
+    // notifications to hear of it; the status line tells that the log lacks it.
     const QString date = nowText();
     saveIPData(address, type, date);
     lstIPs->insertRow(0, {address, date, type});
@@ -835,22 +844,41 @@ void frmMain::fitLogColumns()
 
 bool frmMain::saveIPData(const QString& address, const QString& type, const QString& date)
 {
+    m_unrecorded.prepend(address + QLatin1Char('|') + (date.isEmpty() ? nowText() : date) + QLatin1Char('|') + type);
+    return recordChanges();
+}
+
+bool frmMain::recordChanges()
+{
+    auto told = [this](const char* key) {
+        m_logProblemKey = QString::fromLatin1(key);
+        showStatusLine();
+        return false;
+    };
     const QString path = logFilePath();
     if (path.isEmpty())
-        return false;
+        return told("MSG_LOGWRITE");
     QByteArray old;
     if (QFileInfo::exists(path)) {
+        // A log that cannot be read is never written over with less.
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
-            return false;
+            return told("MSG_LOGREAD");
         old = in.readAll();
         if (in.error() != QFileDevice::NoError)
-            return false;
+            return told("MSG_LOGREAD");
     }
+    QByteArray lines;
+    for (const QString& line : std::as_const(m_unrecorded))
+        lines += line.toUtf8() + kLogLineEnd;
     // The new file replaces the old one only once it is written whole: a failed
     // write or a crash halfway leaves the old log as it was.
-    const QString line = address + QLatin1Char('|') + (date.isEmpty() ? nowText() : date) + QLatin1Char('|') + type;
-    return platform::replaceFile(path, line.toUtf8() + kLogLineEnd + old);
+    if (!platform::replaceFile(path, lines + old))
+        return told("MSG_LOGWRITE");
+    m_unrecorded.clear();
+    m_logProblemKey.clear();
+    showStatusLine();
+    return true;
 }
 
 bool frmMain::loadIPData()
@@ -859,9 +887,17 @@ bool frmMain::loadIPData()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return true;
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (in.open(QIODevice::ReadOnly))
+        text = in.readAll();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
+        // The log is there but unreadable: every address of this run looks new
+        // and is announced; the user is told why until the log takes a change.
+        m_logProblemKey = QStringLiteral("MSG_LOGREAD");
+        showStatusLine();
         return true;
-    lstIPs->addRows(parseLog(in.readAll()));
+    }
+    lstIPs->addRows(parseLog(text));
     return true;
 }
 
@@ -871,9 +907,13 @@ bool frmMain::killIPData()
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    return QFile::remove(path);
+    if ((info.exists() || info.isSymLink()) && !QFile::remove(path))
+        return false;
+    // The user cleared the log: what it still lacked goes with it.
+    m_unrecorded.clear();
+    m_logProblemKey.clear();
+    showStatusLine();
+    return true;
 }
 
 bool frmMain::lstIPs_CellClick(platform::ListBox* list, qint32 row, qint32 column, qint32 /*x*/, qint32 /*y*/)

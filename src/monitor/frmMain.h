@@ -201,8 +201,9 @@ public:
     void sendWebsite();
     void sendProgram();
 
-    // The status line reads, left to right: the report of the last notification
-    // or command, then the progress text or countdown written since.
+    // The status line reads, left to right: a change log that cannot be read or
+    // written (with its path, until a write succeeds), the report of the last
+    // notification or command, then the progress text or countdown written since.
     // A failed report stays until the next refresh begins; a successful one shows
     // alone for a few seconds, then gives way to the countdown.
     //
@@ -215,12 +216,15 @@ public:
     void clearReport();
     void initListcolumns();
     // Puts one line for the change in front of the change log file, replacing the
-    // file whole. False when the line could not be written; a file that exists but
-    // cannot be read is left as it is.
+    // file whole. False when the line could not be written: it is kept, with the
+    // status line telling so, and goes in front of the file with the next write
+    // that succeeds. A file that exists but cannot be read is left as it is.
     bool saveIPData(const QString& address, const QString& type, const QString& date = QString());
-    // Appends the change log file's rows to the list.
+    // Appends the change log file's rows to the list. A file that cannot be read
+    // is told in the status line.
     bool loadIPData();
-    // Deletes the change log file. False when it exists and could not be deleted.
+    // Deletes the change log file, and with it the changes it still lacks. False
+    // when it exists and could not be deleted.
     bool killIPData();
     // Builds the status-bar menu afresh from the address fields.
     void updateStatusMenu();
@@ -246,6 +250,8 @@ private:
     QAction* menuItemNamed(const QString& name) const;
     void switchChanged(QCheckBox* box, const QString& setupFlag, QWidget* (*setupWindow)());
 
+    // Writes the changes the log file lacks in front of it; tells the outcome.
+    bool recordChanges();
     void setProgress(const QString& text);
     void showStatusLine();
     // Date and type at the width of their texts.
@@ -253,11 +259,14 @@ private:
 
     QWidget* m_area = nullptr;
     // The status line's parts (see setStatus).
+    QString m_logProblemKey;
     QString m_report;
     bool m_reportIsFailure = false;
     QDateTime m_reportShownAt;
     QTimer* m_reportTimer = nullptr;
     QString m_progress;
     bool m_progressPredatesReport = false;
+    // Change log lines the file lacks, newest first.
+    QStringList m_unrecorded;
     static QPointer<frmMain> s_instance;
 };

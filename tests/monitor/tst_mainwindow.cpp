@@ -33,6 +33,7 @@
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +145,9 @@ bool emailFinished()
 {
     return modProgramSpecific::myEmail && modProgramSpecific::myEmail->HasFinished();
 }
+
+const QString kCannotRead = QStringLiteral("Cannot read the log file, changes are not saved: ");
+const QString kCannotWrite = QStringLiteral("Cannot write the log file, changes are not saved: ");
 
 // Restores what a test changed in the process-wide state.
 struct FileSizeLimit {
@@ -480,10 +484,11 @@ private slots:
         const QStringList leftovers = QDir(QFileInfo(logPath()).path()).entryList({"IPS.dat*"}, QDir::Files);
         QCOMPARE(leftovers, QStringList{"IPS.dat"});
 
-        // Once the disk takes it again, the next change is written in front of it all.
+        // Once the disk takes it again, the next change is written in front of it
+        // all, with the one the file could not take.
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.10"});
         clickButton(w->cmdRefreshInt);
-        QCOMPARE(readLog(), "10.0.0.10|" + kNow.toUtf8() + "|Internal\n" + old);
+        QCOMPARE(readLog(), "10.0.0.10|" + kNow.toUtf8() + "|Internal\n10.0.0.9|" + kNow.toUtf8() + "|Internal\n" + old);
     }
 
     void unreadableLogIsNotReplaced()
@@ -890,6 +895,107 @@ private slots:
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
         tick(w);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
+    }
+
+    void logWriteFailureIsToldUntilAWriteSucceeds()
+    {
+        QByteArray old;
+        for (int i = 0; i < 2000; ++i)
+            old += "10.0.0." + QByteArray::number(i % 250) + "|2023-01-01 00:00:00|External\n";
+        old.prepend("10.0.0.5|2023-02-01 00:00:00|Internal\n");
+        writeLog(old);
+        // The change is still announced: here by the call of a web address.
+        ScriptedHttpServer web;
+        web.setFallback([](const HttpRequest&) { return HttpReply::ok("noted", "text/plain"); });
+        modPalisade::savePrefsData("WEBSetup", "True");
+        modPalisade::savePrefsData("WEBURL", web.url("/hook?ip=$Internal$"));
+        frmMain* w = open({"10.0.0.5"});
+        clickButton(w->chkWebsite1);
+        oneMinuteRefresh(w);
+        const QString told = kCannotWrite + QDir::toNativeSeparators(logPath());
+
+        // The disk takes no more than 16 KB per file: the new log cannot be written whole.
+        auto limit = std::make_unique<FileSizeLimit>(16 * 1024);
+        platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
+        clickButton(w->cmdRefreshInt);
+        QCOMPARE(readLog(), old);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(rows(w->lstIPs).first(), "10.0.0.9;" + kNow + ";Internal");
+        QCOMPARE(web.requests().size(), 1);
+        QCOMPARE(web.requests().first().target, QByteArray("/hook?ip=10.0.0.9"));
+
+        // Neither the countdown nor the next refresh wipes it out.
+        tick(w, 3);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 57 Seconds"}));
+        tick(w, 57);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+
+        // Another change: told again, the file still as it was.
+        const QString later = platform::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+        platform::setInterfaceAddressesOverride(QStringList{"10.0.0.10"});
+        clickButton(w->cmdRefreshInt);
+        QCOMPARE(readLog(), old);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(web.requests().size(), 2);
+
+        // Room on the disk again: the next lookup writes the changes the file
+        // lacks in front of it all, and the message goes.
+        limit.reset();
+        clickButton(w->cmdRefreshInt);
+        QCOMPARE(readLog(), "10.0.0.10|" + later.toUtf8() + "|Internal\n10.0.0.9|" + kNow.toUtf8() + "|Internal\n"
+                                + old);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(web.requests().size(), 2);
+        const QStringList leftovers = QDir(QFileInfo(logPath()).path()).entryList({"IPS.dat*"}, QDir::Files);
+        QCOMPARE(leftovers, QStringList{"IPS.dat"});
+    }
+
+    void unreadableLogIsToldFromTheStart_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder in its place") << true;
+        // The owner of every file reads them all: only another user meets this one.
+        QTest::newRow("a file without read permission") << false;
+    }
+
+    void unreadableLogIsToldFromTheStart()
+    {
+        QFETCH(bool, folder);
+        const QByteArray kept = "10.0.0.1|2023-01-01 00:00:00|Internal\n";
+        if (folder) {
+            QVERIFY(QDir().mkpath(logPath()));
+            QFile inside(logPath() + "/keep");
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root reads files without read permission");
+            writeLog(kept);
+            QVERIFY(QFile(logPath()).setPermissions(QFile::WriteOwner));
+        }
+        frmMain* w = open({"10.0.0.5"});
+        oneMinuteRefresh(w);
+        const QString told = kCannotRead + QDir::toNativeSeparators(logPath());
+        // The address is shown (and announced: the program cannot tell it from a change).
+        QCOMPARE(rows(w->lstIPs), QStringList{"10.0.0.5;" + kNow + ";Internal"});
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        tick(w, 60);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        tick(w);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 59 Seconds"}));
+
+        // Once the log can be read, it is found whole and what the run saw goes
+        // in front of it.
+        if (folder) {
+            QVERIFY(QFileInfo::exists(logPath() + "/keep"));
+            QVERIFY(QDir(logPath()).removeRecursively());
+            writeLog(kept);
+        } else {
+            QVERIFY(QFile(logPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(readLog(), kept);
+        }
+        clickButton(w->cmdRefreshInt);
+        QCOMPARE(readLog(), "10.0.0.5|" + kNow.toUtf8() + "|Internal\n" + kept);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
     }
 
     // ---- change log columns ----------------------------------------------------
