@@ -13,6 +13,7 @@
 #include "notify/clsSMTP.h"
 #include "notify/frmEmailSetup.h"
 #include "platform/Files.h"
+#include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/DebugLog.h"
 #include "platform/EdgeLocks.h"
@@ -49,6 +50,11 @@ const QString kInternal = QStringLiteral("Internal");
 const QString kExternal = QStringLiteral("External");
 const QString kNoAddress = QStringLiteral("0.0.0.0");
 const char kLogLineEnd = '\n';
+
+// How long a successful report shows alone before the countdown takes the line.
+constexpr qint64 kSuccessShownMs = 5000;
+// Between the parts of the status line.
+const QString kStatusSeparator = QStringLiteral(" \u2014 ");
 
 // The window's content area: the origin of every control's place, and the size the
 // window opens at.
@@ -153,6 +159,26 @@ frmMain::frmMain()
     bindEvents();
     AddMenuHandlers(this);
     fitToContentArea();
+
+    // A success gives way after its few seconds also when no countdown runs.
+    m_reportTimer = new QTimer(this);
+    m_reportTimer->setSingleShot(true);
+    m_reportTimer->setInterval(int(kSuccessShownMs));
+    connect(m_reportTimer, &QTimer::timeout, this, &frmMain::showStatusLine);
+
+    // The date and type columns take the width of their texts whenever the rows
+    // change; a width the user gives them stays until then. The list has no
+    // horizontal scroll bar, so a column pushed past its right edge could not be
+    // read at all: the address column takes the room the other two leave, the
+    // room a wider window adds with it. When the room is short its text is cut
+    // with an ellipsis (the address fields show the current addresses whole).
+    QHeaderView* heading = lstIPs->header();
+    heading->setStretchLastSection(false);
+    heading->setSectionResizeMode(0, QHeaderView::Stretch);
+    QAbstractItemModel* rows = lstIPs->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &frmMain::fitLogColumns);
+    connect(rows, &QAbstractItemModel::modelReset, this, &frmMain::fitLogColumns);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &frmMain::fitLogColumns);
 }
 
 frmMain::~frmMain()
@@ -615,25 +641,60 @@ void frmMain::chkStartMin_Action(QCheckBox* box)
 
 void frmMain::setStatus(const QString& captionKey)
 {
-    if (!m_reportStands)
-        txtStatus->setText(modLanguages::getCaption(captionKey));
+    setProgress(modLanguages::getCaption(captionKey));
+}
+
+void frmMain::setProgress(const QString& text)
+{
+    m_progress = text;
+    m_progressPredatesReport = false;
+    showStatusLine();
 }
 
 void frmMain::showReport(const QString& text, bool failure)
 {
     // Both e-mails of one refresh, or a launch and an e-mail, report here: the
     // user must still see the one that failed when another succeeds after it.
-    if (m_reportStands && m_reportIsFailure && !failure)
+    if (!m_report.isEmpty() && m_reportIsFailure && !failure)
         return;
-    m_reportStands = true;
+    m_report = text;
     m_reportIsFailure = failure;
-    txtStatus->setText(text);
+    m_reportShownAt = platform::currentDateTime();
+    // What the line said before belongs to before the report: it shows again
+    // only when a success has given way.
+    m_progressPredatesReport = true;
+    if (failure)
+        m_reportTimer->stop();
+    else
+        m_reportTimer->start();
+    showStatusLine();
 }
 
 void frmMain::clearReport()
 {
-    m_reportStands = false;
+    m_report.clear();
     m_reportIsFailure = false;
+    m_reportTimer->stop();
+}
+
+void frmMain::showStatusLine()
+{
+    QStringList parts;
+    if (!m_logProblemKey.isEmpty())
+        parts.append(modLanguages::getCaption(m_logProblemKey) + QLatin1Char(' ')
+                     + QDir::toNativeSeparators(logFilePath()));
+    if (!m_report.isEmpty() && !m_reportIsFailure) {
+        // A clock set back counts as the time being up.
+        const qint64 shown = m_reportShownAt.msecsTo(platform::currentDateTime());
+        if (shown < 0 || shown >= kSuccessShownMs)
+            clearReport();
+    }
+    const bool successStands = !m_report.isEmpty() && !m_reportIsFailure;
+    if (!m_report.isEmpty())
+        parts.append(m_report);
+    if (!m_progress.isEmpty() && !successStands && !(m_progressPredatesReport && !m_report.isEmpty()))
+        parts.append(m_progress);
+    txtStatus->setText(parts.join(kStatusSeparator));
 }
 
 void frmMain::getInternalIP()
@@ -686,11 +747,17 @@ void frmMain::checkUpdates(const QString& address, const QString& type)
             break;
         }
     }
-    if (newest >= 0 && platform::textEquals(lstIPs->cell(newest, 0), address))
+    if (newest >= 0 && platform::textEquals(lstIPs->cell(newest, 0), address)) {
+        // Changes the file could not take go in as soon as it takes them.
+        if (!m_unrecorded.isEmpty())
+            recordChanges();
         return;
+    }
 
     // A first sighting goes to the file as well, so the next start knows it and
-    // does not announce it again.
+    // does not announce it again. A change the file cannot take is still shown
+    // and announced: the address did change, and the user set up the
+    // notifications to hear of it; the status line tells that the log lacks it.
     const QString date = nowText();
     saveIPData(address, type, date);
     lstIPs->insertRow(0, {address, date, type});
@@ -735,8 +802,7 @@ void frmMain::timRefresh_Action(QTimer* /*timer*/)
         getInternalIP();
         return;
     }
-    if (!m_reportStands)
-        txtStatus->setText(countdownText(iRefresh - iTimRefresh));
+    setProgress(countdownText(iRefresh - iTimRefresh));
 }
 
 void frmMain::cmdRefreshInt1_Action(QPushButton* /*button*/)
@@ -767,26 +833,52 @@ void frmMain::cmbInterval_KeyUp(QComboBox* /*box*/, const QString& /*key*/)
 void frmMain::initListcolumns()
 {
     lstIPs->setHeadings({caption("MSG_INIT01"), caption("MSG_INIT02"), caption("MSG_INIT03")});
+    fitLogColumns();
+}
+
+void frmMain::fitLogColumns()
+{
+    lstIPs->resizeColumnToContents(1);
+    lstIPs->resizeColumnToContents(2);
 }
 
 bool frmMain::saveIPData(const QString& address, const QString& type, const QString& date)
 {
+    m_unrecorded.prepend(address + QLatin1Char('|') + (date.isEmpty() ? nowText() : date) + QLatin1Char('|') + type);
+    return recordChanges();
+}
+
+bool frmMain::recordChanges()
+{
+    auto told = [this](const char* key) {
+        m_logProblemKey = QString::fromLatin1(key);
+        showStatusLine();
+        return false;
+    };
     const QString path = logFilePath();
     if (path.isEmpty())
-        return false;
+        return told("MSG_LOGWRITE");
     QByteArray old;
     if (QFileInfo::exists(path)) {
+        // A log that cannot be read is never written over with less.
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
-            return false;
+            return told("MSG_LOGREAD");
         old = in.readAll();
         if (in.error() != QFileDevice::NoError)
-            return false;
+            return told("MSG_LOGREAD");
     }
+    QByteArray lines;
+    for (const QString& line : std::as_const(m_unrecorded))
+        lines += line.toUtf8() + kLogLineEnd;
     // The new file replaces the old one only once it is written whole: a failed
     // write or a crash halfway leaves the old log as it was.
-    const QString line = address + QLatin1Char('|') + (date.isEmpty() ? nowText() : date) + QLatin1Char('|') + type;
-    return platform::replaceFile(path, line.toUtf8() + kLogLineEnd + old);
+    if (!platform::replaceFile(path, lines + old))
+        return told("MSG_LOGWRITE");
+    m_unrecorded.clear();
+    m_logProblemKey.clear();
+    showStatusLine();
+    return true;
 }
 
 bool frmMain::loadIPData()
@@ -795,9 +887,17 @@ bool frmMain::loadIPData()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return true;
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (in.open(QIODevice::ReadOnly))
+        text = in.readAll();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
+        // The log is there but unreadable: every address of this run looks new
+        // and is announced; the user is told why until the log takes a change.
+        m_logProblemKey = QStringLiteral("MSG_LOGREAD");
+        showStatusLine();
         return true;
-    lstIPs->addRows(parseLog(in.readAll()));
+    }
+    lstIPs->addRows(parseLog(text));
     return true;
 }
 
@@ -807,9 +907,13 @@ bool frmMain::killIPData()
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    return QFile::remove(path);
+    if ((info.exists() || info.isSymLink()) && !QFile::remove(path))
+        return false;
+    // The user cleared the log: what it still lacked goes with it.
+    m_unrecorded.clear();
+    m_logProblemKey.clear();
+    showStatusLine();
+    return true;
 }
 
 bool frmMain::lstIPs_CellClick(platform::ListBox* list, qint32 row, qint32 column, qint32 /*x*/, qint32 /*y*/)
@@ -825,8 +929,8 @@ void frmMain::PushButton1_Action(QPushButton* /*button*/)
     // The list is the working copy of the file: it empties only when the file is
     // gone, or the next start would bring back what the user saw cleared.
     if (!killIPData()) {
-        txtStatus->setText(caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QLatin1Char(' ')
-                           + QDir::toNativeSeparators(logFilePath()));
+        showReport(caption("MSG_ERR01") + QStringLiteral(": ") + caption("MSG_ERR02") + QLatin1Char(' ')
+                   + QDir::toNativeSeparators(logFilePath()));
         return;
     }
     lstIPs->deleteAllRows();

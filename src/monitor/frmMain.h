@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,23 +201,30 @@ public:
     void sendWebsite();
     void sendProgram();
 
-    // A lookup's progress text in the status line. While a notification's report
-    // stands (a launch that failed, the outcome of an e-mail), progress texts and
-    // the countdown leave it in view, until the next refresh begins.
+    // The status line reads, left to right: a change log that cannot be read or
+    // written (with its path, until a write succeeds), the report of the last
+    // notification or command, then the progress text or countdown written since.
+    // A failed report stays until the next refresh begins; a successful one shows
+    // alone for a few seconds, then gives way to the countdown.
+    //
+    // A progress text by its caption: "Connecting", "Complete", "Refreshing".
     void setStatus(const QString& captionKey);
-    // A notification's report: stays in the status line as above. Until the next
-    // refresh a failure stays in view: a later success does not cover it.
+    // A notification's or command's report. Until the next refresh a failure stays
+    // in view: a later success does not cover it.
     void showReport(const QString& text, bool failure = true);
-    // A refresh begins: the status line is free for progress texts again.
+    // A refresh begins: the report of the last one goes.
     void clearReport();
     void initListcolumns();
     // Puts one line for the change in front of the change log file, replacing the
-    // file whole. False when the line could not be written; a file that exists but
-    // cannot be read is left as it is.
+    // file whole. False when the line could not be written: it is kept, with the
+    // status line telling so, and goes in front of the file with the next write
+    // that succeeds. A file that exists but cannot be read is left as it is.
     bool saveIPData(const QString& address, const QString& type, const QString& date = QString());
-    // Appends the change log file's rows to the list.
+    // Appends the change log file's rows to the list. A file that cannot be read
+    // is told in the status line.
     bool loadIPData();
-    // Deletes the change log file. False when it exists and could not be deleted.
+    // Deletes the change log file, and with it the changes it still lacks. False
+    // when it exists and could not be deleted.
     bool killIPData();
     // Builds the status-bar menu afresh from the address fields.
     void updateStatusMenu();
@@ -242,8 +250,23 @@ private:
     QAction* menuItemNamed(const QString& name) const;
     void switchChanged(QCheckBox* box, const QString& setupFlag, QWidget* (*setupWindow)());
 
+    // Writes the changes the log file lacks in front of it; tells the outcome.
+    bool recordChanges();
+    void setProgress(const QString& text);
+    void showStatusLine();
+    // Date and type at the width of their texts.
+    void fitLogColumns();
+
     QWidget* m_area = nullptr;
-    bool m_reportStands = false;
+    // The status line's parts (see setStatus).
+    QString m_logProblemKey;
+    QString m_report;
     bool m_reportIsFailure = false;
+    QDateTime m_reportShownAt;
+    QTimer* m_reportTimer = nullptr;
+    QString m_progress;
+    bool m_progressPredatesReport = false;
+    // Change log lines the file lacks, newest first.
+    QStringList m_unrecorded;
     static QPointer<frmMain> s_instance;
 };

@@ -2,14 +2,17 @@
 // change log, the interval, the opening and closing, and the status-bar menu.
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
+#include "ScriptedSmtpServer.h"
 #include "TestEnv.h"
 
 #include "core/App.h"
 #include "core/modLivery.h"
 #include "core/modPalisade.h"
+#include "core/modProgramSpecific.h"
 #include "localization/modLanguages.h"
 #include "monitor/MyStatusItem.h"
 #include "monitor/frmMain.h"
+#include "notify/clsSMTP.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
@@ -21,12 +24,16 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +116,38 @@ void startWithStatusItem(bool trayAtStart)
     App::get().mStatusItem = new MyStatusItem();
     App::get().mStatusItem->CreateMenuRight(-1.0);
 }
+
+// The status line as the user reads it: what stands (a failure, a fresh success)
+// first, then what happened since.
+QString statusLine(const QStringList& parts)
+{
+    return parts.join(QStringLiteral(" \u2014 "));
+}
+
+// Seconds go by: the clock the program reads moves on and the refresh timer ticks
+// once a second, as it does in a running program.
+void tick(frmMain* w, int seconds = 1)
+{
+    for (int i = 0; i < seconds; ++i) {
+        platform::setClockOverride(platform::currentDateTime().addSecs(1));
+        w->timRefresh_Action(w->timRefresh);
+    }
+}
+
+// A one-minute refresh whose ticks the test gives itself.
+void oneMinuteRefresh(frmMain* w)
+{
+    typeInterval(w, "1");
+    w->timRefresh->stop();
+}
+
+bool emailFinished()
+{
+    return modProgramSpecific::myEmail && modProgramSpecific::myEmail->HasFinished();
+}
+
+const QString kCannotRead = QStringLiteral("Cannot read the log file, changes are not saved: ");
+const QString kCannotWrite = QStringLiteral("Cannot write the log file, changes are not saved: ");
 
 // Restores what a test changed in the process-wide state.
 struct FileSizeLimit {
@@ -445,10 +484,11 @@ private slots:
         const QStringList leftovers = QDir(QFileInfo(logPath()).path()).entryList({"IPS.dat*"}, QDir::Files);
         QCOMPARE(leftovers, QStringList{"IPS.dat"});
 
-        // Once the disk takes it again, the next change is written in front of it all.
+        // Once the disk takes it again, the next change is written in front of it
+        // all, with the one the file could not take.
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.10"});
         clickButton(w->cmdRefreshInt);
-        QCOMPARE(readLog(), "10.0.0.10|" + kNow.toUtf8() + "|Internal\n" + old);
+        QCOMPARE(readLog(), "10.0.0.10|" + kNow.toUtf8() + "|Internal\n10.0.0.9|" + kNow.toUtf8() + "|Internal\n" + old);
     }
 
     void unreadableLogIsNotReplaced()
@@ -778,6 +818,227 @@ private slots:
         menuItemWithTag(4)->trigger();
         QCOMPARE(env->quits, QList<int>{0});
         QVERIFY(!modPalisade::getPrefsData("KorvaneFRMMAIN2width", "").isEmpty());
+    }
+
+    // ---- status line ---------------------------------------------------------
+
+    void statusLineAcrossAReportAndTicks_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("launch fails") << "launch";
+        QTest::newRow("e-mail refused") << "refused";
+        QTest::newRow("e-mail delivered") << "delivered";
+        QTest::newRow("clear log fails") << "clear";
+    }
+
+    void statusLineAcrossAReportAndTicks()
+    {
+        QFETCH(QString, report);
+        ScriptedSmtpServer smtp;
+        if (report == "refused")
+            smtp.reply("RCPT", {"550 No such user here\r\n"});
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("gone.sh");
+        const QList<QPair<QString, QString>> settings = {
+            {"EMSetup", "True"},          {"PROGSetup", "True"},
+            {"EMServer", "127.0.0.1"},    {"EMPort", QString::number(smtp.port())},
+            {"EMEmailFrom", "k@example.test"}, {"EMEmailTo", "owner@example.test"},
+            {"PROGPath", missing},
+        };
+        for (const auto& [name, value] : settings)
+            modPalisade::savePrefsData(name, value);
+        frmMain* w = open({"10.0.0.5"});
+        oneMinuteRefresh(w);
+
+        QString text;
+        const bool failure = report != "delivered";
+        if (report == "clear") {
+            // Something the program cannot delete sits where the log goes.
+            QVERIFY(QFile::remove(logPath()));
+            QVERIFY(QDir().mkpath(logPath() + "/inside"));
+            w->TabPanel1->setCurrentIndex(1);
+            env->answers = {platform::MsgResult::Ok};
+            clickButton(w->PushButton1);
+            text = "Error: File " + QDir::toNativeSeparators(logPath());
+            QCOMPARE(w->txtStatus->text(), text);
+        } else {
+            clickButton(report == "launch" ? w->chkProgram1 : w->chkEmail1);
+            platform::setInterfaceAddressesOverride(QStringList{"10.0.0.7"});
+            clickButton(w->cmdRefreshInt);
+            if (report == "launch") {
+                // The launch fails within the lookup, which then completes.
+                text = "Error: File " + missing + " Does not exist.";
+                QCOMPARE(w->txtStatus->text(), statusLine({text, "Complete"}));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
+                text = (failure ? "Error: 550 No such user here" : "Message sent") + QStringLiteral(" -  ") + kNow;
+                QCOMPARE(w->txtStatus->text(), text);
+            }
+        }
+
+        // A failure stays readable with the countdown beside it; a success gives
+        // way to the countdown after a few seconds.
+        tick(w);
+        QCOMPARE(w->txtStatus->text(), failure ? statusLine({text, "Refreshing In 59 Seconds"}) : text);
+        tick(w);
+        QCOMPARE(w->txtStatus->text(), failure ? statusLine({text, "Refreshing In 58 Seconds"}) : text);
+        tick(w, 3);
+        QCOMPARE(w->txtStatus->text(),
+                 failure ? statusLine({text, "Refreshing In 55 Seconds"}) : QStringLiteral("Refreshing In 55 Seconds"));
+        tick(w, 54);
+        QCOMPARE(w->txtStatus->text(),
+                 failure ? statusLine({text, "Refreshing In 1 Seconds"}) : QStringLiteral("Refreshing In 1 Seconds"));
+
+        // The next refresh begins afresh.
+        tick(w);
+        QCOMPARE(w->iTimRefresh, 0);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        tick(w);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
+    }
+
+    void logWriteFailureIsToldUntilAWriteSucceeds()
+    {
+        QByteArray old;
+        for (int i = 0; i < 2000; ++i)
+            old += "10.0.0." + QByteArray::number(i % 250) + "|2023-01-01 00:00:00|External\n";
+        old.prepend("10.0.0.5|2023-02-01 00:00:00|Internal\n");
+        writeLog(old);
+        // The change is still announced: here by the call of a web address.
+        ScriptedHttpServer web;
+        web.setFallback([](const HttpRequest&) { return HttpReply::ok("noted", "text/plain"); });
+        modPalisade::savePrefsData("WEBSetup", "True");
+        modPalisade::savePrefsData("WEBURL", web.url("/hook?ip=$Internal$"));
+        frmMain* w = open({"10.0.0.5"});
+        clickButton(w->chkWebsite1);
+        oneMinuteRefresh(w);
+        const QString told = kCannotWrite + QDir::toNativeSeparators(logPath());
+
+        // The disk takes no more than 16 KB per file: the new log cannot be written whole.
+        auto limit = std::make_unique<FileSizeLimit>(16 * 1024);
+        platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
+        clickButton(w->cmdRefreshInt);
+        QCOMPARE(readLog(), old);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(rows(w->lstIPs).first(), "10.0.0.9;" + kNow + ";Internal");
+        QCOMPARE(web.requests().size(), 1);
+        QCOMPARE(web.requests().first().target, QByteArray("/hook?ip=10.0.0.9"));
+
+        // Neither the countdown nor the next refresh wipes it out.
+        tick(w, 3);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 57 Seconds"}));
+        tick(w, 57);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+
+        // Another change: told again, the file still as it was.
+        const QString later = platform::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+        platform::setInterfaceAddressesOverride(QStringList{"10.0.0.10"});
+        clickButton(w->cmdRefreshInt);
+        QCOMPARE(readLog(), old);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(web.requests().size(), 2);
+
+        // Room on the disk again: the next lookup writes the changes the file
+        // lacks in front of it all, and the message goes.
+        limit.reset();
+        clickButton(w->cmdRefreshInt);
+        QCOMPARE(readLog(), "10.0.0.10|" + later.toUtf8() + "|Internal\n10.0.0.9|" + kNow.toUtf8() + "|Internal\n"
+                                + old);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(web.requests().size(), 2);
+        const QStringList leftovers = QDir(QFileInfo(logPath()).path()).entryList({"IPS.dat*"}, QDir::Files);
+        QCOMPARE(leftovers, QStringList{"IPS.dat"});
+    }
+
+    void unreadableLogIsToldFromTheStart_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder in its place") << true;
+        // The owner of every file reads them all: only another user meets this one.
+        QTest::newRow("a file without read permission") << false;
+    }
+
+    void unreadableLogIsToldFromTheStart()
+    {
+        QFETCH(bool, folder);
+        const QByteArray kept = "10.0.0.1|2023-01-01 00:00:00|Internal\n";
+        if (folder) {
+            QVERIFY(QDir().mkpath(logPath()));
+            QFile inside(logPath() + "/keep");
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root reads files without read permission");
+            writeLog(kept);
+            QVERIFY(QFile(logPath()).setPermissions(QFile::WriteOwner));
+        }
+        frmMain* w = open({"10.0.0.5"});
+        oneMinuteRefresh(w);
+        const QString told = kCannotRead + QDir::toNativeSeparators(logPath());
+        // The address is shown (and announced: the program cannot tell it from a change).
+        QCOMPARE(rows(w->lstIPs), QStringList{"10.0.0.5;" + kNow + ";Internal"});
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        tick(w, 60);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        tick(w);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 59 Seconds"}));
+
+        // Once the log can be read, it is found whole and what the run saw goes
+        // in front of it.
+        if (folder) {
+            QVERIFY(QFileInfo::exists(logPath() + "/keep"));
+            QVERIFY(QDir(logPath()).removeRecursively());
+            writeLog(kept);
+        } else {
+            QVERIFY(QFile(logPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(readLog(), kept);
+        }
+        clickButton(w->cmdRefreshInt);
+        QCOMPARE(readLog(), "10.0.0.5|" + kNow.toUtf8() + "|Internal\n" + kept);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+    }
+
+    // ---- change log columns ----------------------------------------------------
+
+    void logColumnsFitTheDateAndTheType_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("rows read from the log") << true;
+        QTest::newRow("rows added by the lookups") << false;
+    }
+
+    void logColumnsFitTheDateAndTheType()
+    {
+        QFETCH(bool, fromFile);
+        platform::setClockOverride(QDateTime::fromString("2026-12-28 20:48:58", "yyyy-MM-dd HH:mm:ss"));
+        ScriptedHttpServer server;
+        server.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
+        frmMain::lookupAddress = server.url("/extras/GetExternalIP.asp");
+        if (fromFile)
+            writeLog("203.0.113.7|2026-12-12 12:00:00|External\n10.0.0.5|2026-12-28 08:08:08|Internal\n");
+        frmMain* w = open({"10.0.0.5"});
+        platform::ListBox* list = w->lstIPs;
+        QCOMPARE(list->rowCount(), 2);
+
+        // At the default size every date and type is shown whole, within the
+        // list's width (it has no horizontal scroll bar).
+        const QFontMetrics fm(list->font());
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int row = 0; row < list->rowCount(); ++row) {
+            for (int column : {1, 2}) {
+                const QString text = list->cell(row, column);
+                const int needed = fm.horizontalAdvance(text) + margins;
+                QVERIFY2(needed <= list->columnWidth(column),
+                         qPrintable(QString("%1: %2 > %3").arg(text).arg(needed).arg(list->columnWidth(column))));
+                QVERIFY2(list->columnViewportPosition(column) + needed <= list->viewport()->width(), qPrintable(text));
+            }
+        }
+        // The user still sizes them by hand; the address takes the room they leave.
+        QCOMPARE(list->header()->sectionResizeMode(1), QHeaderView::Interactive);
+        QCOMPARE(list->header()->sectionResizeMode(2), QHeaderView::Interactive);
+        const int address = list->columnWidth(0);
+        w->resize(w->width() + 100, w->height());
+        QTRY_COMPARE(list->columnWidth(0), address + 100);
     }
 
     void statusMenuProgramName_data()

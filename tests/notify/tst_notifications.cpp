@@ -37,6 +37,8 @@ const QString kTo = QStringLiteral("owner@example.test");
 const QString kUser = QStringLiteral("owner");
 const QString kPassword = QStringLiteral("s3cret pass");
 const QList<QByteArray> kSetupFlags = {"EMSetup", "WEBSetup", "PROGSetup"};
+// Between a report and what the status line says after it.
+const QString kThen = QStringLiteral(" \u2014 ");
 
 QString setting(const QString& name)
 {
@@ -492,13 +494,13 @@ private slots:
         frmMain* w = openMainWindow();
         switchOn({w->chkProgram1});
 
-        // The lookup that found the change does not cover the report with "Complete",
+        // The lookup that found the change completes after the report,
         refreshWithInternalAddress(w, QStringLiteral("10.0.0.7"));
-        QCOMPARE(w->txtStatus->text(), expected);
-        // nor does the countdown,
+        QCOMPARE(w->txtStatus->text(), expected + kThen + "Complete");
+        // the countdown goes on beside it,
         w->cmbInterval->setCurrentText("5");
         w->timRefresh_Action(w->timRefresh);
-        QCOMPARE(w->txtStatus->text(), expected);
+        QCOMPARE(w->txtStatus->text(), expected + kThen + "Refreshing In 4:59");
         // until the next refresh begins.
         clickButton(w->cmdRefreshInt);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
@@ -549,7 +551,8 @@ private slots:
         if (to == kTo)
             QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
         QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
-        QCOMPARE(w->txtStatus->text(), expected + " -  " + kNow);
+        // Known at once, the refusal stands with the lookup's end after it.
+        QCOMPARE(w->txtStatus->text(), expected + " -  " + kNow + (to == kTo ? QString() : kThen + "Complete"));
         QCOMPARE(smtp.messageLines.isEmpty(), server != "accepts" || to != kTo);
     }
 
@@ -565,7 +568,7 @@ private slots:
         switchOn({w->chkEmail1, w->chkProgram1});
 
         refreshWithInternalAddress(w, QStringLiteral("10.0.0.7"));
-        const QString failure = "Error: File " + missing + " Does not exist.";
+        const QString failure = "Error: File " + missing + " Does not exist." + kThen + "Complete";
         QCOMPARE(w->txtStatus->text(), failure);
         QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
         QVERIFY(modProgramSpecific::myEmail->Delivered);
