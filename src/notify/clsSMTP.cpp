@@ -36,7 +36,9 @@ constexpr int kCloseGraceMs = 3000;
 const char* const kReasonAddress = "Address refused (it holds a line break, \"<\" or \">\"): ";
 const char* const kReasonPort = "Port out of range: ";
 const char* const kReasonNoStartTLS =
-    "The server does not offer STARTTLS; nothing was sent unencrypted";
+    "The server does not offer STARTTLS (no login, address or message was sent)";
+const char* const kReasonBeforeTLS =
+    "Reply out of turn before the connection was encrypted (no login, address or message was sent): ";
 const char* const kReasonUnexpected = "Unexpected reply: ";
 const char* const kReasonNoSocket = "No connection to send with";
 const char* const kReasonTooLong = "The server's reply is too long";
@@ -650,6 +652,17 @@ void clsSMTP::Respond()
 clsSMTP::Step clsSMTP::answer()
 {
     const QString helloName = Auth ? QStringLiteral("SendingAuthMail") : QStringLiteral("SendingMail");
+    // With encryption asked for, nothing but the greeting (EHLO, then STARTTLS
+    // once offered) and QUIT goes out before the connection is encrypted, whatever
+    // the server says: a login, an address or the message never travel in clear.
+    if (SSL && !m_encrypted) {
+        const bool inTurn = Status == 220 || Status == 221
+                         || ((Status == 250 || Status == 251) && !SentStartTLS);
+        if (!inTurn) {
+            fail(QString::fromLatin1(kReasonBeforeTLS) + m_lastReply.join(QLatin1Char(' ')), true);
+            return Step::Ended;
+        }
+    }
     switch (Status) {
     case 220:
         if (SentStartTLS && !m_encrypted) {
@@ -691,8 +704,6 @@ clsSMTP::Step clsSMTP::answer()
             write(QStringLiteral("STARTTLS") + kEol, {});
             return Step::Wrote;
         }
-        if (startTLSNeeded() && !m_encrypted)
-            return Step::Nothing;
         if (Auth && !SentAuth) {
             SentAuth = true;
             write(QStringLiteral("AUTH LOGIN") + kEol, {});

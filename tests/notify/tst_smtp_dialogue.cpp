@@ -132,6 +132,75 @@ private slots:
         QCOMPARE(SmtpHost::transcript(*client).last(), QStringLiteral("QUIT"));
     }
 
+    // With SSL asked for on a port that starts in clear, whatever the server says
+    // before the connection is encrypted, only the greeting, STARTTLS and QUIT go
+    // out: no login, address or message.
+    void nothingGoesOutInClearBeforeStartTls_data()
+    {
+        QTest::addColumn<QByteArray>("command");  // empty: the greeting
+        QTest::addColumn<QList<QByteArray>>("reply");
+        QTest::addColumn<QString>("expectedReason");
+        using L = QList<QByteArray>;
+        const QString early = QStringLiteral(
+            "Reply out of turn before the connection was encrypted (no login, address or message was sent): ");
+        const QString noOffer = QStringLiteral(
+            "The server does not offer STARTTLS (no login, address or message was sent)");
+        QTest::newRow("greeting 235") << QByteArray() << L{"235 2.7.0 Accepted\r\n"} << early + "235 2.7.0 Accepted";
+        QTest::newRow("greeting 250") << QByteArray() << L{"250 scripted\r\n"} << noOffer;
+        QTest::newRow("greeting 334") << QByteArray() << L{"334 VXNlcm5hbWU6\r\n"} << early + "334 VXNlcm5hbWU6";
+        QTest::newRow("greeting 354") << QByteArray() << L{"354 Go ahead\r\n"} << early + "354 Go ahead";
+        QTest::newRow("EHLO 235") << QByteArray("EHLO") << L{"235 2.7.0 Accepted\r\n"}
+                                  << early + "235 2.7.0 Accepted";
+        QTest::newRow("EHLO 250 without STARTTLS") << QByteArray("EHLO") << L{"250-scripted\r\n250 AUTH LOGIN\r\n"}
+                                                   << noOffer;
+        QTest::newRow("EHLO multi-line 250 ending in 235")
+            << QByteArray("EHLO") << L{"250-scripted\r\n250-STARTTLS\r\n235 2.7.0 Accepted\r\n"}
+            << early + "250-scripted 250-STARTTLS 235 2.7.0 Accepted";
+        QTest::newRow("EHLO 334") << QByteArray("EHLO") << L{"334 VXNlcm5hbWU6\r\n"} << early + "334 VXNlcm5hbWU6";
+        QTest::newRow("EHLO 354") << QByteArray("EHLO") << L{"354 Go ahead\r\n"} << early + "354 Go ahead";
+        QTest::newRow("STARTTLS 235") << QByteArray("STARTTLS") << L{"235 2.7.0 Accepted\r\n"}
+                                      << early + "235 2.7.0 Accepted";
+        QTest::newRow("STARTTLS 250") << QByteArray("STARTTLS") << L{"250 OK\r\n"} << early + "250 OK";
+        QTest::newRow("STARTTLS 334") << QByteArray("STARTTLS") << L{"334 VXNlcm5hbWU6\r\n"}
+                                      << early + "334 VXNlcm5hbWU6";
+        QTest::newRow("STARTTLS 354") << QByteArray("STARTTLS") << L{"354 Go ahead\r\n"} << early + "354 Go ahead";
+    }
+
+    void nothingGoesOutInClearBeforeStartTls()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QList<QByteArray>, reply);
+        QFETCH(QString, expectedReason);
+        ScriptedSmtpServer server;
+        server.reply("EHLO", {"250-scripted\r\n250-AUTH LOGIN\r\n250 STARTTLS\r\n"});
+        if (command.isEmpty())
+            server.greeting = reply;
+        else
+            server.reply(command, reply);
+        SmtpHost host;
+        auto client = host.newClient();
+        QVERIFY(client->ImplicitTLSPort != server.port());
+        client->Send(QStringLiteral("s"), QStringLiteral("body\n"), QStringLiteral("Korvane"), kFrom, kTo,
+                     QStringLiteral("127.0.0.1"), server.port(), true, QStringLiteral("owner"),
+                     QStringLiteral("s3cret"), true, 0);
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+        QTRY_VERIFY(server.clientClosed);
+
+        for (const QByteArray& line : server.commands) {
+            const QByteArray verb = line.split(' ').first().toUpper();
+            QVERIFY2(verb == "EHLO" || verb == "HELO" || verb == "STARTTLS" || verb == "QUIT", line.constData());
+        }
+        QVERIFY(server.messageLines.isEmpty());
+        QVERIFY(!client->Delivered);
+        QCOMPARE(client->FailReason, expectedReason);
+        QCOMPARE(client->OutcomeText(), QStringLiteral("Error: ") + expectedReason);
+        const QStringList rows = SmtpHost::transcript(*client);
+        QVERIFY(!rows.contains(QStringLiteral("SSL Connected")));
+        QCOMPARE(rows.last(), QStringLiteral("QUIT"));
+        QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!host.timer.isActive());
+    }
+
     void repliesInPiecesAdvanceOnce()
     {
         ScriptedSmtpServer server;
