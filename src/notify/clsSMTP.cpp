@@ -39,6 +39,8 @@ const char* const kReasonNoStartTLS =
     "The server does not offer STARTTLS (no login, address or message was sent)";
 const char* const kReasonBeforeTLS =
     "Reply out of turn before the connection was encrypted (no login, address or message was sent): ";
+const char* const kReasonNoGreeting =
+    " (no greeting: the server may expect TLS from the first byte, port %1)";
 const char* const kReasonUnexpected = "Unexpected reply: ";
 const char* const kReasonNoSocket = "No connection to send with";
 const char* const kReasonTooLong = "The server's reply is too long";
@@ -508,7 +510,9 @@ void clsSMTP::onEncrypted()
 void clsSMTP::onData()
 {
     QAbstractSocket* socket = socketInUse();
-    m_pending += socket->readAll();
+    const QByteArray received = socket->readAll();
+    m_heard = m_heard || !received.isEmpty();
+    m_pending += received;
     // Any data is progress: the silence count starts again.
     iTimer = 0;
     while (m_phase == Phase::Running) {
@@ -568,7 +572,13 @@ void clsSMTP::onTick()
     Output(QString::number(iTimer) + QStringLiteral("..."));
     if (iTimer >= kTimeoutTicks) {
         myTimer->stop();
-        Abort(getCaption(QStringLiteral("MSG_TIMEOUT")));
+        QString reason = getCaption(QStringLiteral("MSG_TIMEOUT"));
+        // Connected in clear and not a word since: most likely a server that
+        // waits for TLS from the first byte, which is spoken on one port only.
+        QAbstractSocket* socket = socketInUse();
+        if (startTLSNeeded() && !m_heard && socket && socket->state() == QAbstractSocket::ConnectedState)
+            reason += QString::fromLatin1(kReasonNoGreeting).arg(ImplicitTLSPort);
+        Abort(reason);
     }
 }
 
