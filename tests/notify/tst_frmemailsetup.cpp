@@ -720,6 +720,7 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("port not a number") << "abc" << kFrom << "Error: Port out of range: 0";
+        QTest::newRow("port above 65535") << "65536" << kFrom << "Error: Port out of range: 65536";
         QTest::newRow("nobody listening") << "refused" << kFrom << "Error: ";
         // No address may add a command of its own.
         QTest::newRow("address that could end a command")

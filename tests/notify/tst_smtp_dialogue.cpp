@@ -78,40 +78,56 @@ private slots:
         QTRY_VERIFY(server.clientClosed);
     }
 
-    void refusalsEndWithQuitAndClose_data()
+    // What one reply at one step makes of the message: refusals end with QUIT and
+    // a closed connection, a server that hangs up before it has taken the message
+    // is a failure, and every success code moves the dialogue on.
+    void repliesDecideTheOutcome_data()
     {
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QList<QByteArray>>("reply");
         QTest::addColumn<QList<QByteArray>>("expectedCommands");
-        QTest::addColumn<QString>("expectedReason");
+        QTest::addColumn<QString>("expectedReason");  // empty: delivered
+        QTest::addColumn<QString>("lastRow");         // of the transcript
         using L = QList<QByteArray>;
+        const QString hungUp = QStringLiteral("The remote host closed the connection");
         QTest::newRow("550 to RCPT TO")
             << QByteArray("RCPT") << L{"550 5.1.1 No such user here\r\n"}
             << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "RCPT TO:<owner@example.test>", "QUIT"}
-            << "550 5.1.1 No such user here";
+            << "550 5.1.1 No such user here" << "QUIT";
         QTest::newRow("421 greeting") << QByteArray() << L{"421 4.3.2 Service not available\r\n"} << L{"QUIT"}
-                                      << "421 4.3.2 Service not available";
+                                      << "421 4.3.2 Service not available" << "QUIT";
         QTest::newRow("554 after the end of data")
             << QByteArray(".") << L{"554 5.7.1 Rejected\r\n"} << (plainDialogue(false) << "QUIT")
-            << "554 5.7.1 Rejected";
+            << "554 5.7.1 Rejected" << "QUIT";
         QTest::newRow("multi-line 550 to MAIL FROM")
             << QByteArray("MAIL") << L{"550-5.7.1 Sender refused\r\n550 5.7.1 See policy\r\n"}
             << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "QUIT"}
-            << "550-5.7.1 Sender refused 550 5.7.1 See policy";
+            << "550-5.7.1 Sender refused 550 5.7.1 See policy" << "QUIT";
         QTest::newRow("not SMTP") << QByteArray("HELO") << L{"hello there\r\n"}
-                                  << L{"HELO SendingMail", "QUIT"} << "Unexpected reply: hello there";
+                                  << L{"HELO SendingMail", "QUIT"} << "Unexpected reply: hello there" << "QUIT";
         QTest::newRow("a success that answers nothing")
             << QByteArray("MAIL") << L{"235 2.7.0 Fine\r\n"}
             << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "QUIT"}
-            << "Unexpected reply: 235 2.7.0 Fine";
+            << "Unexpected reply: 235 2.7.0 Fine" << "QUIT";
+        QTest::newRow("hang-up after RCPT TO")
+            << QByteArray("RCPT") << L{ScriptedSmtpServer::HangUp}
+            << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "RCPT TO:<owner@example.test>"} << hungUp
+            << hungUp;
+        QTest::newRow("hang-up after the end of data without a reply")
+            << QByteArray(".") << L{ScriptedSmtpServer::HangUp} << plainDialogue(false) << hungUp << hungUp;
+        QTest::newRow("bare 250 to MAIL FROM")
+            << QByteArray("MAIL") << L{"250\r\n"} << plainDialogue(true) << QString() << "221 Bye";
+        QTest::newRow("251 to RCPT TO") << QByteArray("RCPT") << L{"251 2.1.5 User not local; will forward\r\n"}
+                                        << plainDialogue(true) << QString() << "221 Bye";
     }
 
-    void refusalsEndWithQuitAndClose()
+    void repliesDecideTheOutcome()
     {
         QFETCH(QByteArray, command);
         QFETCH(QList<QByteArray>, reply);
         QFETCH(QList<QByteArray>, expectedCommands);
         QFETCH(QString, expectedReason);
+        QFETCH(QString, lastRow);
         ScriptedSmtpServer server;
         if (command.isEmpty())
             server.greeting = reply;
@@ -122,14 +138,15 @@ private slots:
         auto client = send(host, server.port());
         QVERIFY(SmtpHost::waitForOutcome(*client));
 
-        QVERIFY(!client->Delivered);
+        const bool delivered = expectedReason.isEmpty();
+        QCOMPARE(client->Delivered, delivered);
         QCOMPARE(client->FailReason, expectedReason);
-        QCOMPARE(client->OutcomeText(), QStringLiteral("Error: ") + expectedReason);
+        QCOMPARE(client->OutcomeText(), delivered ? QStringLiteral("Message sent") : "Error: " + expectedReason);
         QTRY_VERIFY(server.clientClosed);
         QCOMPARE(server.commands, expectedCommands);
         QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(!host.timer.isActive());
-        QCOMPARE(SmtpHost::transcript(*client).last(), QStringLiteral("QUIT"));
+        QCOMPARE(SmtpHost::transcript(*client).last(), lastRow);
     }
 
     // With SSL asked for on a port that starts in clear, whatever the server says
