@@ -690,6 +690,10 @@ private slots:
         QCOMPARE(info.value("authenticated").toBool(), login);
         QCOMPARE(info.value("encrypted").toBool(), starttls);
         QCOMPARE(mails[0].raw.contains("MIME-Version: 1.0"), format == 0);
+        // The format chosen in the list: the MIME message or the plain one.
+        QCOMPARE(mails[0].header("Content-Type"), format == 0
+                                                      ? QByteArray("multipart/mixed; boundary=\"BOUNDARY12345678\"")
+                                                      : QByteArray("text/plain;charset=us-ascii"));
         // The template as the main window fills it in.
         const QString body = info.value("body").toString();
         QVERIFY2(body.contains("Intermal IP Address: 10.0.0.5"), qPrintable(body));
