@@ -49,7 +49,7 @@ const QString kEasyPreset = QStringLiteral("GMail");
 const QString kLayoutMessage = QStringLiteral(
     "IP Address changed on $date$:\n"
     "\n"
-    "Intermal IP Address: $Internal$\n"
+    "Internal IP Address: $Internal$\n"
     "External IP Address: $External$\n"
     "\n"
     "Thank you for using $Program$.\n"
@@ -287,7 +287,7 @@ void frmEmailSetup::Event_Open()
     cmbInsert->setEditText(caption("MSG_EMVAR01"));
 
     sDefaultMessage = QStringLiteral("IP Address changed on ") + placeholder(3) + QLatin1Char(':') + kEol + kEol
-                    + QStringLiteral("Intermal IP Address: ") + placeholder(1) + kEol
+                    + QStringLiteral("Internal IP Address: ") + placeholder(1) + kEol
                     + QStringLiteral("External IP Address: ") + placeholder(2) + kEol + kEol
                     + QStringLiteral("Thank you for using ") + placeholder(5) + QLatin1Char('.') + kEol + kEol
                     + placeholder(6) + kEol + placeholder(4);

@@ -117,7 +117,7 @@ QString lastRow(const QListWidget* list)
 
 QString englishTemplate()
 {
-    return QStringLiteral("IP Address changed on $Date$:\n\nIntermal IP Address: $Internal$\n"
+    return QStringLiteral("IP Address changed on $Date$:\n\nInternal IP Address: $Internal$\n"
                           "External IP Address: $External$\n\nThank you for using $Program$.\n\n"
                           "$Company$\n$Website$");
 }
@@ -207,14 +207,15 @@ private slots:
         savePrefsData("EMPassword", kPassword);
         savePrefsData("EMSSL", "True");
         savePrefsData("EMAuth", "True");
-        savePrefsData("EMMessage", "Now $Internal$\nand $External$");
+        // A stored template keeps its wording, an old misspelling too.
+        savePrefsData("EMMessage", "Now $Internal$\nIntermal IP Address: $External$");
         frmEmailSetup* w = openSetup();
         QCOMPARE(QStringList({w->txtServer->text(), w->txtPort->text(), w->txtEmailFrom->text(),
                               w->txtEmailTo->text(), w->txtUsername->text(), w->txtPassword->text()}),
                  QStringList({"mail.example.net", "2525", kFrom, kTo, kUser, kPassword}));
         QVERIFY(w->chkSSL->isChecked());
         QVERIFY(w->chkAuth->isChecked());
-        QCOMPARE(w->EditField1->toPlainText(), QStringLiteral("Now $Internal$\nand $External$"));
+        QCOMPARE(w->EditField1->toPlainText(), QStringLiteral("Now $Internal$\nIntermal IP Address: $External$"));
         // The password shows only as masking characters.
         QVERIFY(!w->txtPassword->displayText().contains("s3cret"));
         QCOMPARE(w->txtPassword->displayText().size(), kPassword.size());
@@ -258,6 +259,7 @@ private slots:
         frmEmailSetup* w = openSetup();
         // The layout's own text, with its lower-case date word.
         QVERIFY(w->EditField1->toPlainText().startsWith("IP Address changed on $date$:\n"));
+        QVERIFY(w->EditField1->toPlainText().contains("\nInternal IP Address: $Internal$\n"));
         QCOMPARE(w->EditField1->toPlainText().split('\n').size(), 9);
     }
 
@@ -334,7 +336,7 @@ private slots:
         QCOMPARE(w->cmbInsert->currentText(), QStringLiteral("Intern"));
         QCOMPARE(w->cmbInsert->itemText(6), QStringLiteral("Standard"));
         QVERIFY(w->EditField1->toPlainText().startsWith("IP Address changed on $Datum$:\n"));
-        QVERIFY(w->EditField1->toPlainText().contains("Intermal IP Address: $Intern$\n"));
+        QVERIFY(w->EditField1->toPlainText().contains("\nInternal IP Address: $Intern$\n"));
         QVERIFY(w->EditField1->toPlainText().endsWith("$Firma$\n$Webseite$"));
         w->EditField1->clear();
         choose(w->cmbInsert, 1);
@@ -696,7 +698,7 @@ private slots:
                                                       : QByteArray("text/plain;charset=us-ascii"));
         // The template as the main window fills it in.
         const QString body = info.value("body").toString();
-        QVERIFY2(body.contains("Intermal IP Address: 10.0.0.5"), qPrintable(body));
+        QVERIFY2(body.contains("Internal IP Address: 10.0.0.5"), qPrintable(body));
         QVERIFY2(body.contains("Thank you for using Korvane."), qPrintable(body));
         QVERIFY2(!body.contains('$'), qPrintable(body));
         if (login)
