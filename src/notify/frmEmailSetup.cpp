@@ -336,6 +336,13 @@ void frmEmailSetup::cmdOK_Action(QPushButton* /*button*/)
     savePrefsData(QStringLiteral("EMAuth"), boolText(chkAuth->isChecked()));
     savePrefsData(QStringLiteral("EMMessage"), EditField1->toPlainText());
     savePrefsData(QStringLiteral("EMSetup"), QStringLiteral("True"));
+    // An e-mail goes out when a refresh finds a change: with no refresh running
+    // there would never be one, so the hourly refresh starts, as the other
+    // notification windows' OK does.
+    if (frmMain* main = frmMain::existing(); main && main->cmbInterval->currentText() == QLatin1String("0")) {
+        main->cmbInterval->setCurrentText(QStringLiteral("60"));
+        main->doChange();
+    }
     close();
 }
 

@@ -504,6 +504,34 @@ private slots:
         QVERIFY(!w->chkAuth->isChecked());
     }
 
+    // Without a refresh no change is ever found to notify about: OK starts the
+    // hourly one when none runs, and leaves a chosen interval alone.
+    void okStartsAStoppedRefresh_data()
+    {
+        QTest::addColumn<QString>("intervalBefore");
+        QTest::addColumn<QString>("intervalAfter");
+        QTest::newRow("no refresh") << "0" << "60";
+        QTest::newRow("every 5 minutes") << "5" << "5";
+    }
+
+    void okStartsAStoppedRefresh()
+    {
+        QFETCH(QString, intervalBefore);
+        QFETCH(QString, intervalAfter);
+        frmMain* main = openMainWindow();
+        main->cmbInterval->setCurrentText(intervalBefore);
+        QCOMPARE(main->timRefresh->isActive(), intervalBefore != "0");
+        frmEmailSetup* w = openSetup();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+
+        QCOMPARE(main->cmbInterval->currentText(), intervalAfter);
+        QCOMPARE(getPrefsData("cmbInterval", "-"), intervalAfter);
+        QVERIFY(main->timRefresh->isActive());
+        QCOMPARE(main->iRefresh, intervalAfter.toInt() * 60);
+        // The notification switches stay as they were.
+        QVERIFY(!main->chkEmail->isChecked() && !main->chkEmail1->isChecked());
+    }
+
     void leavingWithoutOkStoresNothing_data()
     {
         QTest::addColumn<QString>("how");
