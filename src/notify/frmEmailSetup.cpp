@@ -39,11 +39,11 @@ namespace {
 const QString kWindowKey = QStringLiteral("FRMEMAILSETUP");
 const QString kEol = QStringLiteral("\n");
 
-// The built-in account of Easy mode, on the servers of the "GMail" preset.
-const QString kEasyAccount = QStringLiteral("korvane.notify@ostrell.com");
-const QString kEasyPassword = QStringLiteral("20481357");
+// Easy mode signs in on the servers of the "GMail" preset.
 const QString kEasyPort = QStringLiteral("465");
 const QString kEasyPreset = QStringLiteral("GMail");
+const QString kNoEasyAccount =
+    QStringLiteral("Easy mode needs a mail account built into the program, and this build has none.");
 
 // What the editor holds before the opening puts the stored or default template in.
 const QString kLayoutMessage = QStringLiteral(
@@ -296,8 +296,13 @@ void frmEmailSetup::Event_Open()
     if (!message.isEmpty())
         EditField1->setPlainText(message);
 
+    // Easy mode signs in with the brand's own account: a build without one cannot
+    // offer it, and a stored choice of it is not applied (nor changed).
+    const bool easyOffered = !EasyAccount.isEmpty() && !EasyPassword.isEmpty();
+    chkEasy->setEnabled(easyOffered);
+    chkEasy->setToolTip(easyOffered ? QString() : kNoEasyAccount);
     // Ticking the box runs its handler, which switches Easy mode on.
-    if (modUsefulFunctions::cBool(getPrefsData(QStringLiteral("EasyMode"), QStringLiteral("False"))))
+    if (easyOffered && modUsefulFunctions::cBool(getPrefsData(QStringLiteral("EasyMode"), QStringLiteral("False"))))
         chkEasy->setChecked(true);
 }
 
@@ -427,9 +432,9 @@ void frmEmailSetup::setEasy(bool on)
     txtPort->setText(kEasyPort);
     chkSSL->setChecked(true);
     chkAuth->setChecked(true);
-    txtEmailFrom->setText(kEasyAccount);
-    txtUsername->setText(kEasyAccount);
-    txtPassword->setText(kEasyPassword);
+    txtEmailFrom->setText(EasyAccount);
+    txtUsername->setText(EasyAccount);
+    txtPassword->setText(EasyPassword);
     txtEmailTo->setFocus();
 }
 

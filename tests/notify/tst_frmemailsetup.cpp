@@ -44,6 +44,9 @@ const QString kUser = QStringLiteral("owner");
 const QString kPassword = QStringLiteral("s3cret pass");
 const QString kFrom = QStringLiteral("korvane@example.test");
 const QString kTo = QStringLiteral("owner@example.test");
+// The built-in account a brand build gives Easy mode; the tests give their own.
+const QString kEasyAccount = QStringLiteral("easy.korvane@example.test");
+const QString kEasyPassword = QStringLiteral("20481357");
 
 // The settings the window owns, with what each holds ("-" when absent).
 const QStringList kKeys = {"EMServer",   "EMPort", "EMEmailFrom", "EMEmailTo", "EMUsername", "EMPassword",
@@ -142,6 +145,8 @@ private slots:
     {
         env = std::make_unique<TestEnv>();
         TestEnv::setUpCore();
+        frmEmailSetup::EasyAccount = kEasyAccount;
+        frmEmailSetup::EasyPassword = kEasyPassword;
     }
 
     void cleanup()
@@ -151,6 +156,8 @@ private slots:
         discardMainWindow();
         modProgramSpecific::myEmail.reset();
         modLanguages::aLangData.clear();
+        frmEmailSetup::EasyAccount.clear();
+        frmEmailSetup::EasyPassword.clear();
         env.reset();
     }
 
@@ -434,9 +441,10 @@ private slots:
         QCOMPARE(w->txtPort->text(), QStringLiteral("465"));
         QVERIFY(w->chkSSL->isChecked() && w->chkAuth->isChecked());
         const QString account = w->txtEmailFrom->text();
-        QVERIFY(account.contains('@'));
+        QCOMPARE(account, kEasyAccount);
         QCOMPARE(w->txtUsername->text(), account);
-        QVERIFY(QRegularExpression("^[0-9]{8}$").match(w->txtPassword->text()).hasMatch());
+        QCOMPARE(w->txtPassword->text(), kEasyPassword);
+        QVERIFY(w->chkEasy->toolTip().isEmpty());
         QCOMPARE(w->focusWidget(), w->txtEmailTo);
         QCOMPARE(w->txtEmailTo->text(), kTo);
 
@@ -461,6 +469,37 @@ private slots:
         QCOMPARE(values.value("EMPassword"), password);
         QCOMPARE(values.value("EMEmailTo"), kTo);
         QCOMPARE(values.value("EasyMode"), QStringLiteral("True"));
+    }
+
+    // A build without a brand account has no Easy mode to offer: the box is
+    // disabled and says why, and a stored choice of Easy mode does not switch
+    // it on (the settings stay as they are).
+    void easyModeNeedsABuiltInAccount_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("neither") << QString() << QString();
+        QTest::newRow("no password") << kEasyAccount << QString();
+        QTest::newRow("no address") << QString() << kEasyPassword;
+    }
+
+    void easyModeNeedsABuiltInAccount()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        frmEmailSetup::EasyAccount = account;
+        frmEmailSetup::EasyPassword = password;
+        savePrefsData("EasyMode", "True");
+        frmEmailSetup* w = openSetup();
+        QVERIFY(!w->chkEasy->isEnabled());
+        QVERIFY(!w->chkEasy->isChecked());
+        QCOMPARE(w->chkEasy->toolTip(), QStringLiteral("Easy mode needs a mail account built into the program, "
+                                                       "and this build has none."));
+        QVERIFY(w->txtServer->isEnabled() && w->txtPassword->isEnabled() && w->cmbPresets->isEnabled());
+        QCOMPARE(w->txtServer->text(), frmEmailSetup::ExampleServer);
+        QTest::mouseClick(w->chkEasy, Qt::LeftButton, {}, QPoint(8, w->chkEasy->height() / 2));
+        QVERIFY(!w->chkEasy->isChecked());
+        QCOMPARE(getPrefsData("EasyMode", "-"), QStringLiteral("True"));
     }
 
     // ---- OK and Cancel -----------------------------------------------------
