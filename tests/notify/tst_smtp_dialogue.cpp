@@ -1,6 +1,6 @@
 // The SMTP client's dialogue against a scripted server: silence, refusals,
-// replies cut into pieces, addresses that could end a command, a port where
-// nobody listens.
+// hang-ups, success codes, replies out of turn before STARTTLS, replies cut into
+// pieces, addresses that could end a command, a port where nobody listens.
 #include "ScriptedSmtpServer.h"
 #include "SmtpHost.h"
 #include "TestEnv.h"
