@@ -144,6 +144,10 @@ private slots:
         QCOMPARE(client->OutcomeText(), delivered ? QStringLiteral("Message sent") : "Error: " + expectedReason);
         QTRY_VERIFY(server.clientClosed);
         QCOMPARE(server.commands, expectedCommands);
+        // A failure closes at once; after a delivery the server's goodbye and its
+        // hang-up may reach the client after the server saw its own end close.
+        if (delivered)
+            QTRY_COMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(!host.timer.isActive());
         QCOMPARE(SmtpHost::transcript(*client).last(), lastRow);
