@@ -36,7 +36,11 @@ constexpr int kCloseGraceMs = 3000;
 const char* const kReasonAddress = "Address refused (it holds a line break, \"<\" or \">\"): ";
 const char* const kReasonPort = "Port out of range: ";
 const char* const kReasonNoStartTLS =
-    "The server does not offer STARTTLS; nothing was sent unencrypted";
+    "The server does not offer STARTTLS (no login, address or message was sent)";
+const char* const kReasonBeforeTLS =
+    "Reply out of turn before the connection was encrypted (no login, address or message was sent): ";
+const char* const kReasonNoGreeting =
+    " (no greeting: the server may expect TLS from the first byte, port %1)";
 const char* const kReasonUnexpected = "Unexpected reply: ";
 const char* const kReasonNoSocket = "No connection to send with";
 const char* const kReasonTooLong = "The server's reply is too long";
@@ -506,7 +510,9 @@ void clsSMTP::onEncrypted()
 void clsSMTP::onData()
 {
     QAbstractSocket* socket = socketInUse();
-    m_pending += socket->readAll();
+    const QByteArray received = socket->readAll();
+    m_heard = m_heard || !received.isEmpty();
+    m_pending += received;
     // Any data is progress: the silence count starts again.
     iTimer = 0;
     while (m_phase == Phase::Running) {
@@ -566,7 +572,13 @@ void clsSMTP::onTick()
     Output(QString::number(iTimer) + QStringLiteral("..."));
     if (iTimer >= kTimeoutTicks) {
         myTimer->stop();
-        Abort(getCaption(QStringLiteral("MSG_TIMEOUT")));
+        QString reason = getCaption(QStringLiteral("MSG_TIMEOUT"));
+        // Connected in clear and not a word since: most likely a server that
+        // waits for TLS from the first byte, which is spoken on one port only.
+        QAbstractSocket* socket = socketInUse();
+        if (startTLSNeeded() && !m_heard && socket && socket->state() == QAbstractSocket::ConnectedState)
+            reason += QString::fromLatin1(kReasonNoGreeting).arg(ImplicitTLSPort);
+        Abort(reason);
     }
 }
 
@@ -650,6 +662,17 @@ void clsSMTP::Respond()
 clsSMTP::Step clsSMTP::answer()
 {
     const QString helloName = Auth ? QStringLiteral("SendingAuthMail") : QStringLiteral("SendingMail");
+    // With encryption asked for, nothing but the greeting (EHLO, then STARTTLS
+    // once offered) and QUIT goes out before the connection is encrypted, whatever
+    // the server says: a login, an address or the message never travel in clear.
+    if (SSL && !m_encrypted) {
+        const bool inTurn = Status == 220 || Status == 221
+                         || ((Status == 250 || Status == 251) && !SentStartTLS);
+        if (!inTurn) {
+            fail(QString::fromLatin1(kReasonBeforeTLS) + m_lastReply.join(QLatin1Char(' ')), true);
+            return Step::Ended;
+        }
+    }
     switch (Status) {
     case 220:
         if (SentStartTLS && !m_encrypted) {
@@ -691,8 +714,6 @@ clsSMTP::Step clsSMTP::answer()
             write(QStringLiteral("STARTTLS") + kEol, {});
             return Step::Wrote;
         }
-        if (startTLSNeeded() && !m_encrypted)
-            return Step::Nothing;
         if (Auth && !SentAuth) {
             SentAuth = true;
             write(QStringLiteral("AUTH LOGIN") + kEol, {});

@@ -185,6 +185,7 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_outcomeTold = false;
     bool m_encrypted = false;
+    bool m_heard = false;      // the server has sent something
     QByteArray m_pending;      // received bytes not yet a whole line
     QStringList m_replyLines;  // lines of the reply being read
     QStringList m_lastReply;   // lines of the last whole reply

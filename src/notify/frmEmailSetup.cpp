@@ -39,17 +39,17 @@ namespace {
 const QString kWindowKey = QStringLiteral("FRMEMAILSETUP");
 const QString kEol = QStringLiteral("\n");
 
-// The built-in account of Easy mode, on the servers of the "GMail" preset.
-const QString kEasyAccount = QStringLiteral("korvane.notify@ostrell.com");
-const QString kEasyPassword = QStringLiteral("20481357");
+// Easy mode signs in on the servers of the "GMail" preset.
 const QString kEasyPort = QStringLiteral("465");
 const QString kEasyPreset = QStringLiteral("GMail");
+const QString kNoEasyAccount =
+    QStringLiteral("Easy mode needs a mail account built into the program, and this build has none.");
 
 // What the editor holds before the opening puts the stored or default template in.
 const QString kLayoutMessage = QStringLiteral(
     "IP Address changed on $date$:\n"
     "\n"
-    "Intermal IP Address: $Internal$\n"
+    "Internal IP Address: $Internal$\n"
     "External IP Address: $External$\n"
     "\n"
     "Thank you for using $Program$.\n"
@@ -287,7 +287,7 @@ void frmEmailSetup::Event_Open()
     cmbInsert->setEditText(caption("MSG_EMVAR01"));
 
     sDefaultMessage = QStringLiteral("IP Address changed on ") + placeholder(3) + QLatin1Char(':') + kEol + kEol
-                    + QStringLiteral("Intermal IP Address: ") + placeholder(1) + kEol
+                    + QStringLiteral("Internal IP Address: ") + placeholder(1) + kEol
                     + QStringLiteral("External IP Address: ") + placeholder(2) + kEol + kEol
                     + QStringLiteral("Thank you for using ") + placeholder(5) + QLatin1Char('.') + kEol + kEol
                     + placeholder(6) + kEol + placeholder(4);
@@ -296,8 +296,13 @@ void frmEmailSetup::Event_Open()
     if (!message.isEmpty())
         EditField1->setPlainText(message);
 
+    // Easy mode signs in with the brand's own account: a build without one cannot
+    // offer it, and a stored choice of it is not applied (nor changed).
+    const bool easyOffered = !EasyAccount.isEmpty() && !EasyPassword.isEmpty();
+    chkEasy->setEnabled(easyOffered);
+    chkEasy->setToolTip(easyOffered ? QString() : kNoEasyAccount);
     // Ticking the box runs its handler, which switches Easy mode on.
-    if (modUsefulFunctions::cBool(getPrefsData(QStringLiteral("EasyMode"), QStringLiteral("False"))))
+    if (easyOffered && modUsefulFunctions::cBool(getPrefsData(QStringLiteral("EasyMode"), QStringLiteral("False"))))
         chkEasy->setChecked(true);
 }
 
@@ -336,6 +341,13 @@ void frmEmailSetup::cmdOK_Action(QPushButton* /*button*/)
     savePrefsData(QStringLiteral("EMAuth"), boolText(chkAuth->isChecked()));
     savePrefsData(QStringLiteral("EMMessage"), EditField1->toPlainText());
     savePrefsData(QStringLiteral("EMSetup"), QStringLiteral("True"));
+    // An e-mail goes out when a refresh finds a change: with no refresh running
+    // there would never be one, so the hourly refresh starts, as the other
+    // notification windows' OK does.
+    if (frmMain* main = frmMain::existing(); main && main->cmbInterval->currentText() == QLatin1String("0")) {
+        main->cmbInterval->setCurrentText(QStringLiteral("60"));
+        main->doChange();
+    }
     close();
 }
 
@@ -420,9 +432,9 @@ void frmEmailSetup::setEasy(bool on)
     txtPort->setText(kEasyPort);
     chkSSL->setChecked(true);
     chkAuth->setChecked(true);
-    txtEmailFrom->setText(kEasyAccount);
-    txtUsername->setText(kEasyAccount);
-    txtPassword->setText(kEasyPassword);
+    txtEmailFrom->setText(EasyAccount);
+    txtUsername->setText(EasyAccount);
+    txtPassword->setText(EasyPassword);
     txtEmailTo->setFocus();
 }
 

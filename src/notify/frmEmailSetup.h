@@ -4,6 +4,7 @@
 // Easy mode with the built-in account, and a test send whose conversation with
 // the server shows in the window. OK stores the settings; the automatic e-mail
 // of an address change reads them.
+#include "BuildConfig.h"
 #include "platform/FramedWindow.h"
 
 #include <QPointer>
@@ -32,6 +33,11 @@ public:
     // What the fields show while nothing is stored.
     static const QString ExampleServer;
     static const QString ExampleAddress;
+
+    // The built-in account of Easy mode, from the brand build's settings (tests
+    // give their own). Without both, the build offers no Easy mode.
+    static inline QString EasyAccount = QString::fromUtf8(BuildConfig::easyAccount);
+    static inline QString EasyPassword = QString::fromUtf8(BuildConfig::easyPassword);
 
     // The default message template in the current language, built at every opening.
     QString sDefaultMessage;

@@ -44,6 +44,9 @@ const QString kUser = QStringLiteral("owner");
 const QString kPassword = QStringLiteral("s3cret pass");
 const QString kFrom = QStringLiteral("korvane@example.test");
 const QString kTo = QStringLiteral("owner@example.test");
+// The built-in account a brand build gives Easy mode; the tests give their own.
+const QString kEasyAccount = QStringLiteral("easy.korvane@example.test");
+const QString kEasyPassword = QStringLiteral("20481357");
 
 // The settings the window owns, with what each holds ("-" when absent).
 const QStringList kKeys = {"EMServer",   "EMPort", "EMEmailFrom", "EMEmailTo", "EMUsername", "EMPassword",
@@ -117,7 +120,7 @@ QString lastRow(const QListWidget* list)
 
 QString englishTemplate()
 {
-    return QStringLiteral("IP Address changed on $Date$:\n\nIntermal IP Address: $Internal$\n"
+    return QStringLiteral("IP Address changed on $Date$:\n\nInternal IP Address: $Internal$\n"
                           "External IP Address: $External$\n\nThank you for using $Program$.\n\n"
                           "$Company$\n$Website$");
 }
@@ -142,6 +145,8 @@ private slots:
     {
         env = std::make_unique<TestEnv>();
         TestEnv::setUpCore();
+        frmEmailSetup::EasyAccount = kEasyAccount;
+        frmEmailSetup::EasyPassword = kEasyPassword;
     }
 
     void cleanup()
@@ -151,6 +156,8 @@ private slots:
         discardMainWindow();
         modProgramSpecific::myEmail.reset();
         modLanguages::aLangData.clear();
+        frmEmailSetup::EasyAccount.clear();
+        frmEmailSetup::EasyPassword.clear();
         env.reset();
     }
 
@@ -207,14 +214,15 @@ private slots:
         savePrefsData("EMPassword", kPassword);
         savePrefsData("EMSSL", "True");
         savePrefsData("EMAuth", "True");
-        savePrefsData("EMMessage", "Now $Internal$\nand $External$");
+        // A stored template keeps its wording, an old misspelling too.
+        savePrefsData("EMMessage", "Now $Internal$\nIntermal IP Address: $External$");
         frmEmailSetup* w = openSetup();
         QCOMPARE(QStringList({w->txtServer->text(), w->txtPort->text(), w->txtEmailFrom->text(),
                               w->txtEmailTo->text(), w->txtUsername->text(), w->txtPassword->text()}),
                  QStringList({"mail.example.net", "2525", kFrom, kTo, kUser, kPassword}));
         QVERIFY(w->chkSSL->isChecked());
         QVERIFY(w->chkAuth->isChecked());
-        QCOMPARE(w->EditField1->toPlainText(), QStringLiteral("Now $Internal$\nand $External$"));
+        QCOMPARE(w->EditField1->toPlainText(), QStringLiteral("Now $Internal$\nIntermal IP Address: $External$"));
         // The password shows only as masking characters.
         QVERIFY(!w->txtPassword->displayText().contains("s3cret"));
         QCOMPARE(w->txtPassword->displayText().size(), kPassword.size());
@@ -258,6 +266,7 @@ private slots:
         frmEmailSetup* w = openSetup();
         // The layout's own text, with its lower-case date word.
         QVERIFY(w->EditField1->toPlainText().startsWith("IP Address changed on $date$:\n"));
+        QVERIFY(w->EditField1->toPlainText().contains("\nInternal IP Address: $Internal$\n"));
         QCOMPARE(w->EditField1->toPlainText().split('\n').size(), 9);
     }
 
@@ -334,7 +343,7 @@ private slots:
         QCOMPARE(w->cmbInsert->currentText(), QStringLiteral("Intern"));
         QCOMPARE(w->cmbInsert->itemText(6), QStringLiteral("Standard"));
         QVERIFY(w->EditField1->toPlainText().startsWith("IP Address changed on $Datum$:\n"));
-        QVERIFY(w->EditField1->toPlainText().contains("Intermal IP Address: $Intern$\n"));
+        QVERIFY(w->EditField1->toPlainText().contains("\nInternal IP Address: $Intern$\n"));
         QVERIFY(w->EditField1->toPlainText().endsWith("$Firma$\n$Webseite$"));
         w->EditField1->clear();
         choose(w->cmbInsert, 1);
@@ -432,9 +441,10 @@ private slots:
         QCOMPARE(w->txtPort->text(), QStringLiteral("465"));
         QVERIFY(w->chkSSL->isChecked() && w->chkAuth->isChecked());
         const QString account = w->txtEmailFrom->text();
-        QVERIFY(account.contains('@'));
+        QCOMPARE(account, kEasyAccount);
         QCOMPARE(w->txtUsername->text(), account);
-        QVERIFY(QRegularExpression("^[0-9]{8}$").match(w->txtPassword->text()).hasMatch());
+        QCOMPARE(w->txtPassword->text(), kEasyPassword);
+        QVERIFY(w->chkEasy->toolTip().isEmpty());
         QCOMPARE(w->focusWidget(), w->txtEmailTo);
         QCOMPARE(w->txtEmailTo->text(), kTo);
 
@@ -459,6 +469,37 @@ private slots:
         QCOMPARE(values.value("EMPassword"), password);
         QCOMPARE(values.value("EMEmailTo"), kTo);
         QCOMPARE(values.value("EasyMode"), QStringLiteral("True"));
+    }
+
+    // A build without a brand account has no Easy mode to offer: the box is
+    // disabled and says why, and a stored choice of Easy mode does not switch
+    // it on (the settings stay as they are).
+    void easyModeNeedsABuiltInAccount_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("neither") << QString() << QString();
+        QTest::newRow("no password") << kEasyAccount << QString();
+        QTest::newRow("no address") << QString() << kEasyPassword;
+    }
+
+    void easyModeNeedsABuiltInAccount()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        frmEmailSetup::EasyAccount = account;
+        frmEmailSetup::EasyPassword = password;
+        savePrefsData("EasyMode", "True");
+        frmEmailSetup* w = openSetup();
+        QVERIFY(!w->chkEasy->isEnabled());
+        QVERIFY(!w->chkEasy->isChecked());
+        QCOMPARE(w->chkEasy->toolTip(), QStringLiteral("Easy mode needs a mail account built into the program, "
+                                                       "and this build has none."));
+        QVERIFY(w->txtServer->isEnabled() && w->txtPassword->isEnabled() && w->cmbPresets->isEnabled());
+        QCOMPARE(w->txtServer->text(), frmEmailSetup::ExampleServer);
+        QTest::mouseClick(w->chkEasy, Qt::LeftButton, {}, QPoint(8, w->chkEasy->height() / 2));
+        QVERIFY(!w->chkEasy->isChecked());
+        QCOMPARE(getPrefsData("EasyMode", "-"), QStringLiteral("True"));
     }
 
     // ---- OK and Cancel -----------------------------------------------------
@@ -500,6 +541,34 @@ private slots:
         QCOMPARE(w->EditField1->toPlainText(), QStringLiteral("Line one\nLine two"));
         QVERIFY(w->chkSSL->isChecked());
         QVERIFY(!w->chkAuth->isChecked());
+    }
+
+    // Without a refresh no change is ever found to notify about: OK starts the
+    // hourly one when none runs, and leaves a chosen interval alone.
+    void okStartsAStoppedRefresh_data()
+    {
+        QTest::addColumn<QString>("intervalBefore");
+        QTest::addColumn<QString>("intervalAfter");
+        QTest::newRow("no refresh") << "0" << "60";
+        QTest::newRow("every 5 minutes") << "5" << "5";
+    }
+
+    void okStartsAStoppedRefresh()
+    {
+        QFETCH(QString, intervalBefore);
+        QFETCH(QString, intervalAfter);
+        frmMain* main = openMainWindow();
+        main->cmbInterval->setCurrentText(intervalBefore);
+        QCOMPARE(main->timRefresh->isActive(), intervalBefore != "0");
+        frmEmailSetup* w = openSetup();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+
+        QCOMPARE(main->cmbInterval->currentText(), intervalAfter);
+        QCOMPARE(getPrefsData("cmbInterval", "-"), intervalAfter);
+        QVERIFY(main->timRefresh->isActive());
+        QCOMPARE(main->iRefresh, intervalAfter.toInt() * 60);
+        // The notification switches stay as they were.
+        QVERIFY(!main->chkEmail->isChecked() && !main->chkEmail1->isChecked());
     }
 
     void leavingWithoutOkStoresNothing_data()
@@ -690,9 +759,13 @@ private slots:
         QCOMPARE(info.value("authenticated").toBool(), login);
         QCOMPARE(info.value("encrypted").toBool(), starttls);
         QCOMPARE(mails[0].raw.contains("MIME-Version: 1.0"), format == 0);
+        // The format chosen in the list: the MIME message or the plain one.
+        QCOMPARE(mails[0].header("Content-Type"), format == 0
+                                                      ? QByteArray("multipart/mixed; boundary=\"BOUNDARY12345678\"")
+                                                      : QByteArray("text/plain;charset=us-ascii"));
         // The template as the main window fills it in.
         const QString body = info.value("body").toString();
-        QVERIFY2(body.contains("Intermal IP Address: 10.0.0.5"), qPrintable(body));
+        QVERIFY2(body.contains("Internal IP Address: 10.0.0.5"), qPrintable(body));
         QVERIFY2(body.contains("Thank you for using Korvane."), qPrintable(body));
         QVERIFY2(!body.contains('$'), qPrintable(body));
         if (login)
@@ -720,6 +793,7 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("port not a number") << "abc" << kFrom << "Error: Port out of range: 0";
+        QTest::newRow("port above 65535") << "65536" << kFrom << "Error: Port out of range: 65536";
         QTest::newRow("nobody listening") << "refused" << kFrom << "Error: ";
         // No address may add a command of its own.
         QTest::newRow("address that could end a command")

@@ -408,6 +408,8 @@ private slots:
             QCOMPARE(m.info.value("subject").toString(), QStringLiteral("Korvane - IP Address Changed"));
             QCOMPARE(m.info.value("mail_from").toString(), kFrom);
             QCOMPARE(m.info.value("rcpt_tos").toArray(), QJsonArray({kTo}));
+            // The automatic e-mail is always the MIME message.
+            QCOMPARE(m.header("Content-Type"), QByteArray("multipart/mixed; boundary=\"BOUNDARY12345678\""));
             bodies << m.info.value("body").toString().trimmed();
         }
         QCOMPARE(bodies, QStringList({"Internal: 10.0.0.5 - External: 203.0.113.9",

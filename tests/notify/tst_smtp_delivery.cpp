@@ -346,6 +346,35 @@ private slots:
         QTRY_COMPARE(host.ssl.state(), QAbstractSocket::UnconnectedState);
     }
 
+    // A server that expects TLS from the first byte on another port than 465 is
+    // spoken to in clear and stays silent: the time-out says what probably happened.
+    void tlsFromTheFirstByteOnAnotherPortIsExplained()
+    {
+        AiosmtpdServer server(tlsServer(AiosmtpdServer::Tls::Implicit));
+        QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
+        SmtpHost host(20);
+        host.trust(certs->authority());
+        auto client = host.newClient();
+        client->ImplicitTLSPort = 465;
+        QVERIFY(server.port() != 465);
+        client->Send(QStringLiteral("Over TLS"), QStringLiteral("body\n"), QStringLiteral("Korvane"), kFrom, kTo,
+                     QStringLiteral("127.0.0.1"), server.port(), true, kUser, kPassword, true, 0);
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+
+        const QString reason =
+            QStringLiteral("Timeout (no greeting: the server may expect TLS from the first byte, port 465)");
+        QVERIFY(!client->Delivered);
+        QCOMPARE(client->FailReason, reason);
+        QCOMPARE(client->OutcomeText(), QStringLiteral("Error: ") + reason);
+        const QStringList rows = SmtpHost::transcript(*client);
+        QCOMPARE(rows.first(), QStringLiteral("Connected"));
+        QVERIFY(rows.contains(QStringLiteral("15...")));
+        QCOMPARE(rows.last(), reason);
+        QCOMPARE(server.authAttempts(), QStringList());
+        QCOMPARE(server.messages().size(), 0);
+        QTRY_COMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+    }
+
     void serverWithoutStartTlsGetsNoCredentials()
     {
         AiosmtpdServer server(clearServer(true));

@@ -1,6 +1,6 @@
 // The SMTP client's dialogue against a scripted server: silence, refusals,
-// replies cut into pieces, addresses that could end a command, a port where
-// nobody listens.
+// hang-ups, success codes, replies out of turn before STARTTLS, replies cut into
+// pieces, addresses that could end a command, a port where nobody listens.
 #include "ScriptedSmtpServer.h"
 #include "SmtpHost.h"
 #include "TestEnv.h"
@@ -78,40 +78,56 @@ private slots:
         QTRY_VERIFY(server.clientClosed);
     }
 
-    void refusalsEndWithQuitAndClose_data()
+    // What one reply at one step makes of the message: refusals end with QUIT and
+    // a closed connection, a server that hangs up before it has taken the message
+    // is a failure, and every success code moves the dialogue on.
+    void repliesDecideTheOutcome_data()
     {
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QList<QByteArray>>("reply");
         QTest::addColumn<QList<QByteArray>>("expectedCommands");
-        QTest::addColumn<QString>("expectedReason");
+        QTest::addColumn<QString>("expectedReason");  // empty: delivered
+        QTest::addColumn<QString>("lastRow");         // of the transcript
         using L = QList<QByteArray>;
+        const QString hungUp = QStringLiteral("The remote host closed the connection");
         QTest::newRow("550 to RCPT TO")
             << QByteArray("RCPT") << L{"550 5.1.1 No such user here\r\n"}
             << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "RCPT TO:<owner@example.test>", "QUIT"}
-            << "550 5.1.1 No such user here";
+            << "550 5.1.1 No such user here" << "QUIT";
         QTest::newRow("421 greeting") << QByteArray() << L{"421 4.3.2 Service not available\r\n"} << L{"QUIT"}
-                                      << "421 4.3.2 Service not available";
+                                      << "421 4.3.2 Service not available" << "QUIT";
         QTest::newRow("554 after the end of data")
             << QByteArray(".") << L{"554 5.7.1 Rejected\r\n"} << (plainDialogue(false) << "QUIT")
-            << "554 5.7.1 Rejected";
+            << "554 5.7.1 Rejected" << "QUIT";
         QTest::newRow("multi-line 550 to MAIL FROM")
             << QByteArray("MAIL") << L{"550-5.7.1 Sender refused\r\n550 5.7.1 See policy\r\n"}
             << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "QUIT"}
-            << "550-5.7.1 Sender refused 550 5.7.1 See policy";
+            << "550-5.7.1 Sender refused 550 5.7.1 See policy" << "QUIT";
         QTest::newRow("not SMTP") << QByteArray("HELO") << L{"hello there\r\n"}
-                                  << L{"HELO SendingMail", "QUIT"} << "Unexpected reply: hello there";
+                                  << L{"HELO SendingMail", "QUIT"} << "Unexpected reply: hello there" << "QUIT";
         QTest::newRow("a success that answers nothing")
             << QByteArray("MAIL") << L{"235 2.7.0 Fine\r\n"}
             << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "QUIT"}
-            << "Unexpected reply: 235 2.7.0 Fine";
+            << "Unexpected reply: 235 2.7.0 Fine" << "QUIT";
+        QTest::newRow("hang-up after RCPT TO")
+            << QByteArray("RCPT") << L{ScriptedSmtpServer::HangUp}
+            << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "RCPT TO:<owner@example.test>"} << hungUp
+            << hungUp;
+        QTest::newRow("hang-up after the end of data without a reply")
+            << QByteArray(".") << L{ScriptedSmtpServer::HangUp} << plainDialogue(false) << hungUp << hungUp;
+        QTest::newRow("bare 250 to MAIL FROM")
+            << QByteArray("MAIL") << L{"250\r\n"} << plainDialogue(true) << QString() << "221 Bye";
+        QTest::newRow("251 to RCPT TO") << QByteArray("RCPT") << L{"251 2.1.5 User not local; will forward\r\n"}
+                                        << plainDialogue(true) << QString() << "221 Bye";
     }
 
-    void refusalsEndWithQuitAndClose()
+    void repliesDecideTheOutcome()
     {
         QFETCH(QByteArray, command);
         QFETCH(QList<QByteArray>, reply);
         QFETCH(QList<QByteArray>, expectedCommands);
         QFETCH(QString, expectedReason);
+        QFETCH(QString, lastRow);
         ScriptedSmtpServer server;
         if (command.isEmpty())
             server.greeting = reply;
@@ -122,14 +138,88 @@ private slots:
         auto client = send(host, server.port());
         QVERIFY(SmtpHost::waitForOutcome(*client));
 
+        const bool delivered = expectedReason.isEmpty();
+        QCOMPARE(client->Delivered, delivered);
+        QCOMPARE(client->FailReason, expectedReason);
+        QCOMPARE(client->OutcomeText(), delivered ? QStringLiteral("Message sent") : "Error: " + expectedReason);
+        QTRY_VERIFY(server.clientClosed);
+        QCOMPARE(server.commands, expectedCommands);
+        // A failure closes at once; after a delivery the server's goodbye and its
+        // hang-up may reach the client after the server saw its own end close.
+        if (delivered)
+            QTRY_COMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!host.timer.isActive());
+        QCOMPARE(SmtpHost::transcript(*client).last(), lastRow);
+    }
+
+    // With SSL asked for on a port that starts in clear, whatever the server says
+    // before the connection is encrypted, only the greeting, STARTTLS and QUIT go
+    // out: no login, address or message.
+    void nothingGoesOutInClearBeforeStartTls_data()
+    {
+        QTest::addColumn<QByteArray>("command");  // empty: the greeting
+        QTest::addColumn<QList<QByteArray>>("reply");
+        QTest::addColumn<QString>("expectedReason");
+        using L = QList<QByteArray>;
+        const QString early = QStringLiteral(
+            "Reply out of turn before the connection was encrypted (no login, address or message was sent): ");
+        const QString noOffer = QStringLiteral(
+            "The server does not offer STARTTLS (no login, address or message was sent)");
+        QTest::newRow("greeting 235") << QByteArray() << L{"235 2.7.0 Accepted\r\n"} << early + "235 2.7.0 Accepted";
+        QTest::newRow("greeting 250") << QByteArray() << L{"250 scripted\r\n"} << noOffer;
+        QTest::newRow("greeting 334") << QByteArray() << L{"334 VXNlcm5hbWU6\r\n"} << early + "334 VXNlcm5hbWU6";
+        QTest::newRow("greeting 354") << QByteArray() << L{"354 Go ahead\r\n"} << early + "354 Go ahead";
+        QTest::newRow("EHLO 235") << QByteArray("EHLO") << L{"235 2.7.0 Accepted\r\n"}
+                                  << early + "235 2.7.0 Accepted";
+        QTest::newRow("EHLO 250 without STARTTLS") << QByteArray("EHLO") << L{"250-scripted\r\n250 AUTH LOGIN\r\n"}
+                                                   << noOffer;
+        QTest::newRow("EHLO multi-line 250 ending in 235")
+            << QByteArray("EHLO") << L{"250-scripted\r\n250-STARTTLS\r\n235 2.7.0 Accepted\r\n"}
+            << early + "250-scripted 250-STARTTLS 235 2.7.0 Accepted";
+        QTest::newRow("EHLO 334") << QByteArray("EHLO") << L{"334 VXNlcm5hbWU6\r\n"} << early + "334 VXNlcm5hbWU6";
+        QTest::newRow("EHLO 354") << QByteArray("EHLO") << L{"354 Go ahead\r\n"} << early + "354 Go ahead";
+        QTest::newRow("STARTTLS 235") << QByteArray("STARTTLS") << L{"235 2.7.0 Accepted\r\n"}
+                                      << early + "235 2.7.0 Accepted";
+        QTest::newRow("STARTTLS 250") << QByteArray("STARTTLS") << L{"250 OK\r\n"} << early + "250 OK";
+        QTest::newRow("STARTTLS 334") << QByteArray("STARTTLS") << L{"334 VXNlcm5hbWU6\r\n"}
+                                      << early + "334 VXNlcm5hbWU6";
+        QTest::newRow("STARTTLS 354") << QByteArray("STARTTLS") << L{"354 Go ahead\r\n"} << early + "354 Go ahead";
+    }
+
+    void nothingGoesOutInClearBeforeStartTls()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QList<QByteArray>, reply);
+        QFETCH(QString, expectedReason);
+        ScriptedSmtpServer server;
+        server.reply("EHLO", {"250-scripted\r\n250-AUTH LOGIN\r\n250 STARTTLS\r\n"});
+        if (command.isEmpty())
+            server.greeting = reply;
+        else
+            server.reply(command, reply);
+        SmtpHost host;
+        auto client = host.newClient();
+        QVERIFY(client->ImplicitTLSPort != server.port());
+        client->Send(QStringLiteral("s"), QStringLiteral("body\n"), QStringLiteral("Korvane"), kFrom, kTo,
+                     QStringLiteral("127.0.0.1"), server.port(), true, QStringLiteral("owner"),
+                     QStringLiteral("s3cret"), true, 0);
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+        QTRY_VERIFY(server.clientClosed);
+
+        for (const QByteArray& line : server.commands) {
+            const QByteArray verb = line.split(' ').first().toUpper();
+            QVERIFY2(verb == "EHLO" || verb == "HELO" || verb == "STARTTLS" || verb == "QUIT", line.constData());
+        }
+        QVERIFY(server.messageLines.isEmpty());
         QVERIFY(!client->Delivered);
         QCOMPARE(client->FailReason, expectedReason);
         QCOMPARE(client->OutcomeText(), QStringLiteral("Error: ") + expectedReason);
-        QTRY_VERIFY(server.clientClosed);
-        QCOMPARE(server.commands, expectedCommands);
+        const QStringList rows = SmtpHost::transcript(*client);
+        QVERIFY(!rows.contains(QStringLiteral("SSL Connected")));
+        QCOMPARE(rows.last(), QStringLiteral("QUIT"));
         QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(!host.timer.isActive());
-        QCOMPARE(SmtpHost::transcript(*client).last(), QStringLiteral("QUIT"));
     }
 
     void repliesInPiecesAdvanceOnce()

@@ -35,24 +35,65 @@ private slots:
         QCOMPARE(names.removeDuplicates(), 0);
     }
 
-    // What every preset promises: a login, TLS on the submission ports and
-    // none on port 25, an address for the account, a sign-up page on the web.
-    void everyPresetIsUsable()
+    // The whole table, row by row: every preset logs in and sends MIME, with TLS
+    // on the submission ports (465, 587) and none on port 25; the login is the
+    // sample address or the bare word ACCOUNT.
+    void presetTable_data()
     {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("ssl");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("loginIsAddress");
+        QTest::addColumn<QString>("signup");
+        auto row = [](int index, const char* name, const char* server, int port, bool ssl, const char* email,
+                      bool loginIsAddress, const char* signup) {
+            QTest::newRow(name) << index << QString::fromUtf8(name) << QString::fromUtf8(server) << port << ssl
+                                << QString::fromUtf8(email) << loginIsAddress << QString::fromUtf8(signup);
+        };
+        row(0, "GMail", "smtp.gmail.com", 465, true, "ACCOUNT@gmail.com", true, "https://accounts.google.com/signup");
+        row(1, "Windows Live / Hotmail", "smtp-mail.outlook.com", 587, true, "ACCOUNT@hotmail.com", false,
+            "https://signup.live.com/");
+        row(2, "Yahoo", "smtp.mail.yahoo.com", 465, true, "ACCOUNT@yahoo.com", false,
+            "https://login.yahoo.com/account/create");
+        row(3, "MobileMe", "smtp.mail.me.com", 587, true, "ACCOUNT@me.com", false, "https://www.icloud.com/");
+        // Signs up where the row before does.
+        row(4, "Mac.com", "smtp.mail.me.com", 587, true, "ACCOUNT@mac.com", false, "https://www.icloud.com/");
+        row(5, "Lycos", "smtp.mail.lycos.com", 25, false, "ACCOUNT@lycos.com", true, "https://www.mail.lycos.com/");
+        row(6, "AOL", "smtp.aol.com", 587, true, "ACCOUNT@aol.com", false, "https://login.aol.com/account/create");
+        row(7, "Mail.com", "smtp.mail.com", 25, false, "ACCOUNT@mail.com", true, "https://www.mail.com/");
+        row(8, "GMX.com", "mail.gmx.com", 465, true, "ACCOUNT@gmx.com", true, "https://www.gmx.com/");
+        row(9, "Zoho.com", "smtp.zoho.com", 587, true, "ACCOUNT@zohomail.com", true, "https://www.zoho.com/mail/");
+        row(10, "Care2", "smtp.care2.com", 25, false, "ACCOUNT@care2.com", true, "https://www.care2.com/");
+    }
+
+    void presetTable()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        QFETCH(QString, server);
+        QFETCH(int, port);
+        QFETCH(bool, ssl);
+        QFETCH(QString, email);
+        QFETCH(bool, loginIsAddress);
+        QFETCH(QString, signup);
         clsSMTP client;
         client.MakeDefaultServers();
-        for (const clsSMTPDefaults& d : client.aDefaults) {
-            QVERIFY2(d.Auth, qPrintable(d.Name));
-            QCOMPARE(d.Format, 0);
-            QCOMPARE(d.SSL, d.Port == 465 || d.Port == 587);
-            QVERIFY2(d.Port == 25 || d.Port == 465 || d.Port == 587, qPrintable(d.Name));
-            QVERIFY2(d.Email.startsWith("ACCOUNT@") && d.Email.size() > 10, qPrintable(d.Email));
-            QVERIFY2(d.Username == d.Email || d.Username == "ACCOUNT", qPrintable(d.Name));
-            QVERIFY2(!d.Server.isEmpty() && !d.Server.contains(' '), qPrintable(d.Name));
-            QVERIFY2(d.SignupURL.startsWith("https://"), qPrintable(d.Name));
-        }
-        // The fifth service signs up where the fourth does.
-        QCOMPARE(client.aDefaults[4].SignupURL, client.aDefaults[3].SignupURL);
+        QCOMPARE(client.aDefaults.size(), 11);
+        const clsSMTPDefaults& d = client.aDefaults[index];
+        QCOMPARE(d.Name, name);
+        QCOMPARE(d.Server, server);
+        QCOMPARE(d.Port, port);
+        QCOMPARE(d.SSL, ssl);
+        QCOMPARE(d.Email, email);
+        QCOMPARE(d.Username, loginIsAddress ? email : QStringLiteral("ACCOUNT"));
+        QCOMPARE(d.SignupURL, signup);
+        QVERIFY(d.Auth);
+        QCOMPARE(d.Format, 0);
+        if (index == 4)
+            QCOMPARE(d.SignupURL, client.aDefaults[3].SignupURL);
     }
 
     void lookupByName_data()

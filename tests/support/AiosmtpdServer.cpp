@@ -13,6 +13,19 @@ QByteArray readAll(const QString& path)
 }
 } // namespace
 
+QByteArray ReceivedMail::header(const QByteArray& name) const
+{
+    const QByteArray prefix = name.toLower() + ':';
+    for (const QByteArray& line : raw.split('\n')) {
+        const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+        if (text.isEmpty())
+            break;  // the end of the message's header
+        if (text.toLower().startsWith(prefix))
+            return text.mid(prefix.size()).trimmed();
+    }
+    return {};
+}
+
 AiosmtpdServer::AiosmtpdServer(const Options& options)
 {
     QStringList args = {QStringLiteral(KORVANE_TEST_SOURCE_DIR "/support/aiosmtpd_server.py"),

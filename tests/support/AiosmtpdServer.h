@@ -13,6 +13,10 @@
 struct ReceivedMail {
     QByteArray raw;    // the DATA section as received, dot-stuffing undone
     QJsonObject info;  // mail_from, rcpt_tos, subject, from, to, body, attachments, ...
+
+    // The value of the message's own header of that name (not a part's), as
+    // received; null when the message has none.
+    QByteArray header(const QByteArray& name) const;
 };
 
 struct AiosmtpdOptions {

@@ -82,6 +82,10 @@ void ScriptedSmtpServer::sendPieces(QTcpSocket* socket, Pieces pieces, bool clos
     if (pieces.isEmpty())
         return;
     QPointer<QTcpSocket> guard(socket);
+    if (pieces.first() == HangUp) {
+        socket->disconnectFromHost();
+        return;
+    }
     socket->write(pieces.takeFirst());
     socket->flush();
     if (pieces.isEmpty()) {

@@ -23,6 +23,9 @@ public:
 
     // The greeting; no pieces: the server accepts and never says a word.
     Pieces greeting = {"220 scripted ESMTP\r\n"};
+    // A piece that closes the connection in place of writing anything.
+    static inline const QByteArray HangUp = QByteArrayLiteral("<hang up>");
+
     // The reply to a command, by its first word (HELO, EHLO, MAIL, RCPT, DATA,
     // QUIT...) or "." for the end of the message. Unset commands get a plain
     // success; QUIT is answered with 221 and the connection closed.

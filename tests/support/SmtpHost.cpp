@@ -23,6 +23,15 @@ SmtpHost::SmtpHost(int tickMs)
     connect(&timer, &QTimer::timeout, this, [this] { clsSMTP::TimerAction(&timer); });
 }
 
+SmtpHost::~SmtpHost()
+{
+    ssl.abort();
+    tcp.abort();
+    timer.stop();
+    for (QObject* lent : std::initializer_list<QObject*>{&ssl, &tcp, &timer})
+        lent->disconnect(this);
+}
+
 void SmtpHost::trust(const QList<QSslCertificate>& authority)
 {
     QSslConfiguration config = ssl.sslConfiguration();

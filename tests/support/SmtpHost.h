@@ -16,6 +16,10 @@
 class SmtpHost : public QObject {
 public:
     explicit SmtpHost(int tickMs = 1000);
+    // Ends a dialogue still running (one waiting for the reply to QUIT, say) while
+    // the sockets are whole, as the main window does, so their own closing as
+    // they are destroyed reaches no client.
+    ~SmtpHost() override;
 
     QTcpSocket tcp;
     QSslSocket ssl;
