@@ -909,18 +909,9 @@ private slots:
         modPalisade::savePrefsData("cmbInterval", "-1");
         writeLog("10.0.0.5|d2|Internal\n");
         startWithStatusItem(true);
-        env->debugLines.clear();
+        // (The order of the opening's steps is held by what each leaves behind:
+        // openingLeavesEachStepsEffect.)
         frmMain* w = open({"10.0.0.5"}, false);
-
-        QStringList steps;
-        for (const QString& line : env->debugLines)
-            if (line.startsWith("main window"))
-                steps.append(line);
-        QCOMPARE(steps, QStringList({
-            "main window open: notification boxes", "main window open: interval", "main window open: change log",
-            "main window open: lookups", "main window: internal lookup", "main window: external lookup",
-            "main window open: build-up", "main window open: list headings", "main window open: hidden start",
-            "main window open: status menu"}));
 
         QVERIFY(w->chkEmail->isChecked() && w->chkProgram1->isChecked());
         QVERIFY(!w->chkWebsite->isChecked() && !w->chkEmail1->isChecked());
@@ -946,6 +937,79 @@ private slots:
         QTest::qWait(600);
         QVERIFY(w->isVisible());
         QVERIFY(!App::get().bMin);
+    }
+
+    void openingLeavesEachStepsEffect_data()
+    {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QStringList>("rowsAfter");   // the list once open, top first
+        QTest::addColumn<QStringList>("linesAfter");  // the change log file once open
+        const QByteArray both = "203.0.113.7|d1|External\n10.0.0.5|d2|Internal\n";
+        // The log is read before the lookups, so addresses it holds are no change.
+        QTest::newRow("log holds both addresses")
+            << both << QStringList({"203.0.113.7;d1;External", "10.0.0.5;d2;Internal"})
+            << QStringList({"203.0.113.7|d1|External", "10.0.0.5|d2|Internal"});
+        // First sightings: the internal address is looked up first, so the external
+        // one ends on top.
+        QTest::newRow("first start, no log")
+            << QByteArray() << QStringList({"203.0.113.7;" + kNow + ";External", "10.0.0.5;" + kNow + ";Internal"})
+            << QStringList({"203.0.113.7|" + kNow + "|External", "10.0.0.5|" + kNow + "|Internal"});
+    }
+
+    void openingLeavesEachStepsEffect()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QStringList, rowsAfter);
+        QFETCH(QStringList, linesAfter);
+        if (!log.isEmpty())
+            writeLog(log);
+        // The tests after this one find the language as it was.
+        struct LanguageKept {
+            QList<QString> data = modLanguages::aLangData;
+            QString name = modLanguages::strLang;
+            ~LanguageKept()
+            {
+                modLanguages::aLangData = data;
+                modLanguages::strLang = name;
+            }
+        } kept;
+        modLanguages::createLanguageFiles();
+        modLanguages::LoadLang("English - English");
+        ScriptedHttpServer server;
+        server.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|x", "text/plain"));
+        frmMain::lookupAddress = server.url("/extras/GetExternalIP.asp");
+        // The banner list, fetched by the build-up after the window is translated,
+        // meets a proxy that wants credentials. While its message box is up the
+        // language changes: what the opening does after the build-up comes out in
+        // German, what it did before stays English.
+        server.route("/banner/korvane/code.html", HttpReply::withStatus(407, "Proxy Authentication Required", ""));
+        modLivery::lvBannerURL = server.url("/banner/korvane/code.html");
+        modLivery::lvBanner = true;
+        modLivery::lvBannerFull = true;
+        int boxes = 0;
+        platform::setMsgBoxHandler([&boxes](const platform::MsgBoxRequest&) {
+            ++boxes;
+            modLanguages::LoadLang("German - Deutsch");
+            return platform::MsgResult::Ok;
+        });
+
+        // Only what this opening builds counts.
+        App::get().statusMenuItems.clear();
+        frmMain* w = open({"10.0.0.5"});
+        QCOMPARE(boxes, 1);
+        QCOMPARE(rows(w->lstIPs), rowsAfter);
+        QCOMPARE(logLines(), linesAfter);
+        // Translated before the language changed.
+        QCOMPARE(w->lblExtIP->text(), QStringLiteral("External IP Address:"));
+        // Headings set after the build-up, in the language of that moment.
+        QCOMPARE(QStringList({w->lstIPs->heading(0), w->lstIPs->heading(1), w->lstIPs->heading(2)}),
+                 QStringList({"IP-Adresse", "Datum", "Art"}));
+        // The status-bar menu built last, with the addresses just looked up.
+        QCOMPARE(menuTitles(), QStringList({"Intern - 10.0.0.5", "Extern - 203.0.113.7", "-", "Korvane", "-",
+                                            "Beenden"}));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != w && top->isVisible())
+                top->close();
     }
 
     void hiddenStartNeedsAStatusBar_data()
