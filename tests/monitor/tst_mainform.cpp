@@ -14,6 +14,7 @@
 #include "platform/EdgeLocks.h"
 #include "platform/EditCommands.h"
 #include "platform/ListBox.h"
+#include "platform/Network.h"
 
 #include "help/frmAbout.h"
 #include "help/frmHelp.h"
@@ -25,6 +26,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QHelpEvent>
 #include <QToolButton>
@@ -368,6 +372,47 @@ private slots:
         QCOMPARE(shownWindows<frmWebsiteSetup>(), 1);
         QCOMPARE(shownWindows<frmProgramSetup>(), 1);
         QVERIFY(env->browsed.isEmpty());
+    }
+
+    void refreshButtonEndsWithCompleteUnlessAFailureStands_data()
+    {
+        QTest::addColumn<bool>("launchFails");
+        QTest::newRow("nothing to report") << false;
+        // The refresh finds a new internal address whose program cannot be found.
+        QTest::newRow("the refresh's notification failed") << true;
+    }
+
+    void refreshButtonEndsWithCompleteUnlessAFailureStands()
+    {
+        QFETCH(bool, launchFails);
+        for (const char* setting : {"chkProgram1", "PROGSetup"})
+            modPalisade::savePrefsData(setting, "True");
+        const QString missing = env->programFolder() + "/no-such-program";
+        modPalisade::savePrefsData("PROGPath", missing);
+        // The address is known already: the opening reports nothing.
+        QVERIFY(QDir().mkpath(QFileInfo(frmMain::logFilePath()).path()));
+        QFile log(frmMain::logFilePath());
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("10.0.0.5|d1|Internal\n");
+        log.close();
+        frmMain* w = openMainWindow({"10.0.0.5"});
+        // A countdown runs; the refresh starts it again from the full interval.
+        w->cmbInterval->setCurrentText("1");
+        for (int i = 0; i < 20; ++i)
+            w->timRefresh_Action(w->timRefresh);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 40 Seconds"));
+
+        platform::setInterfaceAddressesOverride(QStringList{launchFails ? "10.0.0.6" : "10.0.0.5"});
+        clickTool(w, "tiRefresh");
+        QCOMPARE(w->iTimRefresh, 0);
+        if (launchFails) {
+            // The refresh's own "Complete" does not cover what went wrong during it.
+            QVERIFY2(w->txtStatus->text().contains(missing), qPrintable(w->txtStatus->text()));
+        } else {
+            QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+            w->timRefresh_Action(w->timRefresh);
+            QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
+        }
     }
 
     // ---- menus -------------------------------------------------------------
