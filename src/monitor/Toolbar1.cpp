@@ -3,6 +3,9 @@
 #include "BuildConfig.h"
 #include "platform/Resources.h"
 
+#include <QActionEvent>
+#include <QEvent>
+
 Toolbar1::Toolbar1(QWidget* parent) : QToolBar(parent)
 {
     setMovable(false);
@@ -34,4 +37,22 @@ QAction* Toolbar1::appendButton(const QString& name, const QString& caption, con
     button->setToolTip(QString());
     addAction(button);
     return button;
+}
+
+void Toolbar1::actionEvent(QActionEvent* event)
+{
+    QToolBar::actionEvent(event);
+    // A button has no tooltip: the button would otherwise repeat its caption in one.
+    // Its tooltip text is made afresh from the caption whenever the caption changes,
+    // so the button's tooltip events are kept from it instead.
+    if (event->type() == QEvent::ActionAdded)
+        if (QWidget* button = widgetForAction(event->action()))
+            button->installEventFilter(this);
+}
+
+bool Toolbar1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QToolBar::eventFilter(watched, event);
 }

@@ -17,4 +17,8 @@ public:
 
     // A new button at the end of the toolbar.
     QAction* appendButton(const QString& name, const QString& caption, const QIcon& icon);
+
+protected:
+    void actionEvent(QActionEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using modPalisade::getPrefsData;
 using modPalisade::savePrefsData;
@@ -108,6 +110,15 @@ QComboBox* makeList(QWidget* window, QWidget* container, const char* name, const
     return box;
 }
 
+// The box's drop-down list opens as wide as its longest row, however narrow the
+// box itself is.
+void fitListToRows(QComboBox* box)
+{
+    QAbstractItemView* list = box->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                          + list->verticalScrollBar()->sizeHint().width());
+}
+
 QPushButton* makeButton(QWidget* window, QWidget* container, const char* name, const char* text, const QRect& place,
                         Locks locks)
 {
@@ -185,24 +196,28 @@ void frmEmailSetup::_CreateControls0()
     cmdCancel = makeButton(this, this, "cmdCancel", "Cancel", {740, 422, 80, 22}, rb);
     cmdOK = makeButton(this, this, "cmdOK", "OK", {647, 422, 80, 22}, rb);
 
+    // The left-hand fields reach up to the right-hand labels, which are no wider
+    // than their longest caption: an account address such as Easy mode's shows
+    // whole while the field is locked, and the presets box holds "Easy Mode" in
+    // German as well.
     GroupBox2 = make<QGroupBox>(this, this, "GroupBox2", {20, 41, 566, 176}, lt);
     GroupBox2->setTitle(QStringLiteral("Email Settings"));
     lblLogin = makeLabel(this, GroupBox2, "lblLogin", "Username:", {35, 162, 100, 20}, lt);
     lblEmailFrom = makeLabel(this, GroupBox2, "lblEmailFrom", "Email From:", {35, 128, 100, 20}, lt);
-    txtEmailFrom = makeField(this, GroupBox2, "txtEmailFrom", ExampleAddress, {148, 126, 149, 22});
-    txtServer = makeField(this, GroupBox2, "txtServer", QStringLiteral("smtp/") + ExampleServer, {148, 92, 149, 22});
+    txtEmailFrom = makeField(this, GroupBox2, "txtEmailFrom", ExampleAddress, {148, 126, 182, 22});
+    txtServer = makeField(this, GroupBox2, "txtServer", QStringLiteral("smtp/") + ExampleServer, {148, 92, 182, 22});
     lblServer = makeLabel(this, GroupBox2, "lblServer", "Server:", {35, 94, 100, 20}, lt);
     lblPresets = makeLabel(this, GroupBox2, "lblPresets", "Presets:", {35, 62, 100, 20}, lt);
-    cmbPresets = makeList(this, GroupBox2, "cmbPresets", {147, 62, 112, 20}, lt);
+    cmbPresets = makeList(this, GroupBox2, "cmbPresets", {147, 62, 145, 20}, lt);
     cmbFormat = makeList(this, GroupBox2, "cmbFormat", {421, 62, 150, 20}, lt);
     cmbFormat->addItems({QStringLiteral("MIME"), QStringLiteral("UUENCODE")});
     cmbFormat->setCurrentIndex(0);
-    lblFormat = makeLabel(this, GroupBox2, "lblFormat", "Format:", {309, 62, 100, 20}, lt);
-    lblPort = makeLabel(this, GroupBox2, "lblPort", "Port:", {309, 94, 100, 20}, lt);
+    lblFormat = makeLabel(this, GroupBox2, "lblFormat", "Format:", {336, 62, 73, 20}, lt);
+    lblPort = makeLabel(this, GroupBox2, "lblPort", "Port:", {336, 94, 73, 20}, lt);
     txtPort = makeField(this, GroupBox2, "txtPort", QStringLiteral("25, 465, 1025"), {422, 92, 149, 22});
     txtEmailTo = makeField(this, GroupBox2, "txtEmailTo", ExampleAddress, {422, 126, 149, 22});
-    lblEmailTo = makeLabel(this, GroupBox2, "lblEmailTo", "Email To:", {309, 128, 100, 20}, lt);
-    lblPassword = makeLabel(this, GroupBox2, "lblPassword", "Password:", {309, 162, 100, 20}, lt);
+    lblEmailTo = makeLabel(this, GroupBox2, "lblEmailTo", "Email To:", {336, 128, 73, 20}, lt);
+    lblPassword = makeLabel(this, GroupBox2, "lblPassword", "Password:", {336, 162, 73, 20}, lt);
     txtPassword = makeField(this, GroupBox2, "txtPassword", QString(), {422, 160, 149, 22});
     txtPassword->setEchoMode(QLineEdit::Password);
     chkSSL = make<QCheckBox>(this, GroupBox2, "chkSSL", {422, 194, 150, 20}, lt);
@@ -210,8 +225,8 @@ void frmEmailSetup::_CreateControls0()
     chkAuth = make<QCheckBox>(this, GroupBox2, "chkAuth", {147, 194, 150, 20}, lt);
     chkAuth->setText(QStringLiteral("Authentication"));
     txtUsername = makeField(this, GroupBox2, "txtUsername", QStringLiteral("username/") + ExampleAddress,
-                            {148, 160, 149, 22});
-    cmdLaunch = make<platform::PictureButton>(this, GroupBox2, "cmdLaunch", {271, 61, 26, 22}, lt);
+                            {148, 160, 182, 22});
+    cmdLaunch = make<platform::PictureButton>(this, GroupBox2, "cmdLaunch", {304, 61, 26, 22}, lt);
     cmdLaunch->setToolButtonStyle(Qt::ToolButtonIconOnly);
     cmdLaunch->setIcon(platform::resourcePicture(QStringLiteral("launch-16x16.png")));
     cmdLaunch->setFocusPolicy(Qt::NoFocus);
@@ -267,6 +282,7 @@ void frmEmailSetup::Event_Open()
     modProgramSpecific::myEmail = m_presets;
     m_presets->MakeDefaultServers();
     m_presets->LoadDefaultServers(cmbPresets);
+    fitListToRows(cmbPresets);
 
     txtServer->setText(getPrefsData(QStringLiteral("EMServer"), ExampleServer));
     txtPort->setText(getPrefsData(QStringLiteral("EMPort"), QStringLiteral("25")));

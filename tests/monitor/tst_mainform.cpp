@@ -14,6 +14,7 @@
 #include "platform/EdgeLocks.h"
 #include "platform/EditCommands.h"
 #include "platform/ListBox.h"
+#include "platform/Network.h"
 
 #include "help/frmAbout.h"
 #include "help/frmHelp.h"
@@ -25,8 +26,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QHelpEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -368,6 +374,47 @@ private slots:
         QVERIFY(env->browsed.isEmpty());
     }
 
+    void refreshButtonEndsWithCompleteUnlessAFailureStands_data()
+    {
+        QTest::addColumn<bool>("launchFails");
+        QTest::newRow("nothing to report") << false;
+        // The refresh finds a new internal address whose program cannot be found.
+        QTest::newRow("the refresh's notification failed") << true;
+    }
+
+    void refreshButtonEndsWithCompleteUnlessAFailureStands()
+    {
+        QFETCH(bool, launchFails);
+        for (const char* setting : {"chkProgram1", "PROGSetup"})
+            modPalisade::savePrefsData(setting, "True");
+        const QString missing = env->programFolder() + "/no-such-program";
+        modPalisade::savePrefsData("PROGPath", missing);
+        // The address is known already: the opening reports nothing.
+        QVERIFY(QDir().mkpath(QFileInfo(frmMain::logFilePath()).path()));
+        QFile log(frmMain::logFilePath());
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("10.0.0.5|d1|Internal\n");
+        log.close();
+        frmMain* w = openMainWindow({"10.0.0.5"});
+        // A countdown runs; the refresh starts it again from the full interval.
+        w->cmbInterval->setCurrentText("1");
+        for (int i = 0; i < 20; ++i)
+            w->timRefresh_Action(w->timRefresh);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 40 Seconds"));
+
+        platform::setInterfaceAddressesOverride(QStringList{launchFails ? "10.0.0.6" : "10.0.0.5"});
+        clickTool(w, "tiRefresh");
+        QCOMPARE(w->iTimRefresh, 0);
+        if (launchFails) {
+            // The refresh's own "Complete" does not cover what went wrong during it.
+            QVERIFY2(w->txtStatus->text().contains(missing), qPrintable(w->txtStatus->text()));
+        } else {
+            QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+            w->timRefresh_Action(w->timRefresh);
+            QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
+        }
+    }
+
     // ---- menus -------------------------------------------------------------
 
     void menuItemsOpenOneWindowEach()
@@ -446,6 +493,75 @@ private slots:
             QCOMPARE(button->icon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
+    }
+
+    void toolbarButtonsShowTheBrandsPicturesAndNoTooltip_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("entry");  // its place in the icon table the start-up fills
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("refresh") << "tiRefresh" << 0 << "FRMMAIN_TIREFRESH" << "button01-32x32";
+        QTest::newRow("e-mail") << "tiEmail" << 1 << "FRMMAIN_TIEMAIL" << "button02-32x32";
+        QTest::newRow("website notification") << "tiWeb" << 2 << "FRMMAIN_TIWEB" << "button03-32x32";
+        QTest::newRow("program") << "tiProgram" << 3 << "FRMMAIN_TIPROGRAM" << "button04-32x32";
+        QTest::newRow("brand website") << "tbWebsite" << 4 << "FRMMAIN_TBWEBSITE" << "button05-32x32";
+        // Made by the build-up after the first pass of the table.
+        QTest::newRow("first secondary website") << "tbWebsite0" << 5 << "FRMMAIN_TBWEBSITE0" << "button06-32x32";
+    }
+
+    void toolbarButtonsShowTheBrandsPicturesAndNoTooltip()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, entry);
+        QFETCH(QString, key);
+        QFETCH(QString, picture);
+        // The table as the start-up filled it: each entry the shipped picture where
+        // its mask is black, clear where the mask is white (the edges in between
+        // are blended).
+        QCOMPARE(modIcons::aIconArray.size(), 6);
+        const clsIcons& row = modIcons::aIconArray.at(entry);
+        QCOMPARE(row.Name, key);
+        const QImage shipped = QImage(sourceResourcesFolder() + '/' + picture + ".png").convertToFormat(QImage::Format_ARGB32);
+        const QImage mask = QImage(sourceResourcesFolder() + '/' + picture + "Mask.png").convertToFormat(QImage::Format_RGB32);
+        const QImage table = row.Image.toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!shipped.isNull() && mask.size() == shipped.size() && table.size() == shipped.size());
+        int shown = 0;
+        int clear = 0;
+        for (int y = 0; y < shipped.height(); ++y) {
+            for (int x = 0; x < shipped.width(); ++x) {
+                const int grey = qGray(mask.pixel(x, y));
+                if (grey == 0 && qAlpha(shipped.pixel(x, y)) == 255) {
+                    QCOMPARE(table.pixel(x, y), shipped.pixel(x, y));
+                    ++shown;
+                } else if (grey == 255) {
+                    QCOMPARE(qAlpha(table.pixel(x, y)), 0);
+                    ++clear;
+                }
+            }
+        }
+        QVERIFY(shown > 100 && clear > 0);
+        const auto argb = [](const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+
+        // The opened window's button carries that picture.
+        frmMain* w = openMainWindow();
+        QAction* action = toolButton(w, button);
+        QVERIFY(action);
+        QCOMPARE(argb(action->icon().pixmap(QSize(32, 32)).toImage()), argb(table));
+
+        // Resting the pointer on it shows no tooltip, before and after translation.
+        for (const char* language : {"English - English", "German - Deutsch"}) {
+            modLanguages::createLanguageFiles();
+            modLanguages::LoadLang(language);
+            modLanguages::translateForm(w, "FRMMAIN");
+            QWidget* face = w->tbMain->widgetForAction(action);
+            QVERIFY(face);
+            QToolTip::hideText();
+            QHelpEvent rest(QEvent::ToolTip, face->rect().center(), face->mapToGlobal(face->rect().center()));
+            QApplication::sendEvent(face, &rest);
+            QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+        }
+        modLanguages::LoadLang("English - English");
     }
 
     void menuKeysReachTheirCommands()

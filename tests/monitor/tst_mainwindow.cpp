@@ -11,6 +11,7 @@
 #include "core/modProgramSpecific.h"
 #include "localization/modLanguages.h"
 #include "monitor/MyStatusItem.h"
+#include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
 #include "notify/clsSMTP.h"
 #include "platform/Clock.h"
@@ -21,14 +22,23 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSslSocket>
 #include <QStyle>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
 #include <limits>
@@ -149,6 +159,33 @@ bool emailFinished()
 const QString kCannotRead = QStringLiteral("Cannot read the log file, changes are not saved: ");
 const QString kCannotWrite = QStringLiteral("Cannot write the log file, changes are not saved: ");
 
+platform::Locks locksFrom(const QString& letters)
+{
+    platform::Locks locks = platform::Lock::None;
+    if (letters.contains('L'))
+        locks |= platform::Lock::Left;
+    if (letters.contains('T'))
+        locks |= platform::Lock::Top;
+    if (letters.contains('R'))
+        locks |= platform::Lock::Right;
+    if (letters.contains('B'))
+        locks |= platform::Lock::Bottom;
+    return locks;
+}
+
+// Where a control placed at place stands once its container grew by dx and dy: a
+// control locked to both opposite edges stretches, locked to the far edge alone it
+// moves along, otherwise it stays.
+QRect grownPlace(QRect place, platform::Locks locks, int dx, int dy)
+{
+    using platform::Lock;
+    if (locks.testFlag(Lock::Right))
+        locks.testFlag(Lock::Left) ? place.setWidth(place.width() + dx) : place.translate(dx, 0);
+    if (locks.testFlag(Lock::Bottom))
+        locks.testFlag(Lock::Top) ? place.setHeight(place.height() + dy) : place.translate(0, dy);
+    return place;
+}
+
 // Restores what a test changed in the process-wide state.
 struct FileSizeLimit {
     explicit FileSizeLimit(rlim_t bytes)
@@ -235,6 +272,272 @@ private slots:
         QCOMPARE(w->timMin->interval(), 250);
         QVERIFY(!w->cmdConfigEmail->isVisible() && !w->cmdConfigProgram1->isVisible());
         QVERIFY(!w->imgBanner->isVisible());
+    }
+
+    void everyControlAsTheWindowIsBuilt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<int>("page");      // 1 "IP Addresses", 2 "Options", 0 none
+        QTest::addColumn<QRect>("place");   // content-area coordinates; none for timers and sockets
+        QTest::addColumn<QString>("locks"); // L T R B, "-" for none
+        QTest::addColumn<bool>("shown");    // for a timer: running
+        QTest::addColumn<QString>("text");  // "*": the opening writes it; "|" between rows, tabs or headings
+
+        const QRect none;
+        auto row = [](const char* name, const char* kind, const char* container, int page, QRect place,
+                      const char* locks, bool shown, const QString& text) {
+            QTest::newRow(name) << QString(name) << QString(kind) << QString(container) << page << place
+                                << QString(locks) << shown << text;
+        };
+        // The opening's build-up takes the status line 2 pixels in from both sides.
+        row("txtStatus", "Label", "window", 0, {2, 492, 771, 18}, "LRB", true, "*");
+        row("timBanner", "Timer", "window", 0, none, "-", false, "-");
+        row("imgBanner", "ImageWell", "window", 0, {661, 14, 25, 25}, "-", false, "-");
+        row("tbMain", "Toolbar1", "window", 0, none, "-", true, "-");
+        row("Frame1", "Canvas", "window", 0, {20, 0, 735, 490}, "LTRB", true, "-");
+        row("TabPanel1", "TabPanel", "Frame1", 0, {20, 0, 735, 490}, "LTRB", true, "IP Addresses|Options");
+        row("lblIntIP", "Label", "TabPanel1", 1, {32, 70, 148, 20}, "-", true, "Internal IP Address:");
+        row("txtIntIP", "TextField", "TabPanel1", 1, {192, 68, 150, 22}, "-", true, "*");
+        row("txtExtIP", "TextField", "TabPanel1", 1, {193, 35, 150, 22}, "-", true, "*");
+        row("lblExtIP", "Label", "TabPanel1", 1, {33, 37, 148, 20}, "-", true, "External IP Address:");
+        row("cmdRefreshInt1", "PushButton", "TabPanel1", 1, {355, 34, 110, 22}, "-", true, "Refresh");
+        row("lblExtIP2", "Label", "TabPanel1", 1, {33, 102, 148, 20}, "-", true, "Refresh every:");
+        row("cmbInterval", "ComboBox", "TabPanel1", 1, {193, 102, 150, 20}, "LT", true,
+            "0|1|5|15|30|60|120|360|720|1440");
+        row("StaticText1", "Label", "TabPanel1", 1, {355, 102, 110, 20}, "LT", true, "minutes");
+        row("lstIPs", "Listbox", "TabPanel1", 1, {487, 34, 252, 446}, "LTRB", true, "IP Address|Date|Type");
+        row("GroupBox1", "GroupBox", "TabPanel1", 1, {33, 134, 442, 119}, "LT", true, "When external address changes");
+        row("cmdConfigEmail", "PushButton", "GroupBox1", 1, {355, 155, 110, 22}, "LT", false, "Configure");
+        row("chkEmail", "CheckBox", "GroupBox1", 1, {46, 155, 297, 20}, "LT", true, "Send an email");
+        row("chkWebsite", "CheckBox", "GroupBox1", 1, {45, 187, 297, 20}, "LT", true, "Connect to a website");
+        row("cmdConfigWebsite", "PushButton", "GroupBox1", 1, {354, 187, 110, 22}, "LT", false, "Configure");
+        row("chkProgram", "CheckBox", "GroupBox1", 1, {46, 221, 297, 20}, "LT", true, "Launch a program");
+        row("cmdConfigProgram", "PushButton", "GroupBox1", 1, {355, 221, 110, 22}, "LT", false, "Configure");
+        row("chkStartMin", "CheckBox", "TabPanel1", 2, {29, 31, 709, 20}, "LR", true, "Start in taskbar");
+        row("PushButton1", "PushButton", "TabPanel1", 2, {29, 63, 125, 22}, "LT", true, "Clear Log");
+        row("GroupBox2", "GroupBox", "TabPanel1", 1, {33, 265, 442, 119}, "LT", true, "When internal address changes");
+        row("cmdConfigEmail1", "PushButton", "GroupBox2", 1, {355, 286, 110, 22}, "LT", false, "Configure");
+        row("chkEmail1", "CheckBox", "GroupBox2", 1, {46, 286, 297, 20}, "LT", true, "Send an email");
+        row("chkWebsite1", "CheckBox", "GroupBox2", 1, {45, 318, 297, 20}, "LT", true, "Connect to a website");
+        row("cmdConfigWebsite1", "PushButton", "GroupBox2", 1, {354, 318, 110, 22}, "LT", false, "Configure");
+        row("chkProgram1", "CheckBox", "GroupBox2", 1, {46, 352, 297, 20}, "LT", true, "Launch a program");
+        row("cmdConfigProgram1", "PushButton", "GroupBox2", 1, {355, 352, 110, 22}, "LT", false, "Configure");
+        row("cmdRefreshInt", "PushButton", "TabPanel1", 1, {354, 67, 110, 22}, "-", true, "Refresh");
+        row("timRefresh", "Timer", "window", 0, none, "-", false, "-");
+        row("SSLSocket1", "SSLSocket", "window", 0, none, "-", false, "-");
+        row("TCPSocket1", "TCPSocket", "window", 0, none, "-", false, "-");
+        row("timMin", "Timer", "window", 0, none, "-", true, "-");
+        row("timSMTP", "Timer", "window", 0, none, "-", false, "-");
+    }
+
+    void everyControlAsTheWindowIsBuilt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, container);
+        QFETCH(int, page);
+        QFETCH(QRect, place);
+        QFETCH(QString, locks);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        // Untranslated: the texts the window is built with.
+        modLanguages::bNoTrans = true;
+        frmMain* w = open();
+        modLanguages::bNoTrans = false;
+
+        QObject* control = platform::findControl(w, name);
+        QVERIFY(control);
+        const QHash<QString, std::function<bool(QObject*)>> kinds = {
+            {"Label", [](QObject* o) { return qobject_cast<QLabel*>(o) && !qobject_cast<platform::ImageWell*>(o); }},
+            {"Timer", [](QObject* o) { return qobject_cast<QTimer*>(o) != nullptr; }},
+            {"ImageWell", [](QObject* o) { return qobject_cast<platform::ImageWell*>(o) != nullptr; }},
+            {"Toolbar1", [](QObject* o) { return qobject_cast<Toolbar1*>(o) != nullptr; }},
+            {"Canvas", [](QObject* o) { return qobject_cast<platform::Canvas*>(o) != nullptr; }},
+            {"TabPanel", [](QObject* o) { return qobject_cast<platform::TabPanel*>(o) != nullptr; }},
+            {"TextField", [](QObject* o) { return qobject_cast<QLineEdit*>(o) != nullptr; }},
+            {"PushButton", [](QObject* o) { return qobject_cast<QPushButton*>(o) != nullptr; }},
+            {"ComboBox", [](QObject* o) { return qobject_cast<QComboBox*>(o) != nullptr; }},
+            {"Listbox", [](QObject* o) { return qobject_cast<platform::ListBox*>(o) != nullptr; }},
+            {"GroupBox", [](QObject* o) { return qobject_cast<QGroupBox*>(o) != nullptr; }},
+            {"CheckBox", [](QObject* o) { return qobject_cast<QCheckBox*>(o) != nullptr; }},
+            {"SSLSocket", [](QObject* o) { return qobject_cast<QSslSocket*>(o) != nullptr; }},
+            {"TCPSocket", [](QObject* o) { return qobject_cast<QTcpSocket*>(o) && !qobject_cast<QSslSocket*>(o); }},
+        };
+        QVERIFY2(kinds.value(kind)(control), control->metaObject()->className());
+
+        // The container: the nearest control around it, or the window itself.
+        const QList<QObject*> controls = platform::windowControls(w);
+        QString around;
+        for (QObject* up = control->parent(); up && around.isEmpty(); up = up->parent())
+            if (up == w || up == w->centralWidget())
+                around = QStringLiteral("window");
+            else if (controls.contains(up))
+                around = up->objectName();
+        QCOMPARE(around, container);
+
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (!widget) {
+            // Timers run as built: only the keep-hidden timer from the start, every 250 ms.
+            if (auto* timer = qobject_cast<QTimer*>(control)) {
+                QCOMPARE(timer->isActive(), shown);
+                QCOMPARE(timer->interval(), name == "timMin" ? 250 : 1000);
+            } else {
+                QCOMPARE(qobject_cast<QAbstractSocket*>(control)->state(), QAbstractSocket::UnconnectedState);
+            }
+            return;
+        }
+        int onPage = 0;
+        for (int i = 0; i < w->TabPanel1->count(); ++i)
+            if (w->TabPanel1->widget(i)->isAncestorOf(widget))
+                onPage = i + 1;
+        QCOMPARE(onPage, page);
+        QCOMPARE(!widget->isHidden(), shown);
+        QVERIFY(widget->isEnabled());
+
+        if (text != "-" && text != "*") {
+            QString actual;
+            if (auto* box = qobject_cast<QComboBox*>(widget)) {
+                QStringList rows;
+                for (int i = 0; i < box->count(); ++i)
+                    rows.append(box->itemText(i));
+                actual = rows.join('|');
+                QCOMPARE(box->currentIndex(), 0);
+                QCOMPARE(box->currentText(), rows.value(0));
+            } else if (auto* list = qobject_cast<platform::ListBox*>(widget)) {
+                actual = QStringList({list->heading(0), list->heading(1), list->heading(2)}).join('|');
+                QCOMPARE(list->columnCount(), 3);
+            } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+                actual = QStringList({tabs->tabText(0), tabs->tabText(1)}).join('|');
+                QCOMPARE(tabs->count(), 2);
+                QCOMPARE(tabs->currentIndex(), 0);
+            } else {
+                actual = platform::controlCaption(widget);
+            }
+            QCOMPARE(actual, text);
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            QVERIFY(!box->isChecked());
+
+        if (!place.isValid())
+            return;
+        if (page == 2)
+            w->TabPanel1->setCurrentIndex(1);
+        QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+        QTRY_COMPARE(shownRect(w, name), place);
+        QCOMPARE(platform::controlLocks(widget), locksFrom(locks));
+
+        // Grown by 200 across and 100 down, a control keeps its distance to each
+        // locked edge of its container; the group boxes themselves do not grow.
+        const bool containerGrows = container != "GroupBox1" && container != "GroupBox2";
+        QRect grown = place;
+        if (containerGrows)
+            grown = grownPlace(place, locksFrom(locks), 200, 100);
+        w->resize(w->size() + QSize(200, 100));
+        QTRY_COMPARE(shownRect(w, name), grown);
+    }
+
+    void keyboardOrderOnEachPage()
+    {
+        frmMain* w = open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // The controls the Tab key visits from the given one until it comes back
+        // (a part of a control, such as the tab bar of the tab panel, counts as the control).
+        const QList<QObject*> controls = platform::windowControls(w);
+        auto tabRound = [&controls](QWidget* from) {
+            QStringList names;
+            from->setFocus(Qt::TabFocusReason);
+            QWidget* at = QApplication::focusWidget();
+            while (at && names.size() < 40) {
+                QWidget* control = at;
+                while (control && !controls.contains(control))
+                    control = control->parentWidget();
+                names.append(control ? control->objectName() : QStringLiteral("?"));
+                QTest::keyClick(at, Qt::Key_Tab);
+                at = QApplication::focusWidget();
+                if (at == from)
+                    break;
+            }
+            return names;
+        };
+        // Labels and the hidden Configure buttons take no focus; after the page the
+        // window's own controls (the frame, the banner, the status line) take none
+        // either, so the round goes on at the tab panel.
+        QCOMPARE(tabRound(w->txtExtIP),
+                 QStringList({"txtExtIP", "cmdRefreshInt1", "lstIPs", "txtIntIP", "cmdRefreshInt", "cmbInterval",
+                              "chkEmail", "chkWebsite", "chkProgram", "chkEmail1", "chkWebsite1", "chkProgram1",
+                              "TabPanel1"}));
+        w->TabPanel1->setCurrentIndex(1);
+        QCOMPARE(tabRound(w->chkStartMin), QStringList({"chkStartMin", "PushButton1", "TabPanel1"}));
+    }
+
+    void menusAsBuilt_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");  // empty: the menu itself
+        QTest::addColumn<QString>("text");  // "-": a separator line
+        QTest::addColumn<QKeySequence>("keys");
+        auto row = [](const char* menu, const char* item, const char* text, QKeySequence keys = {}) {
+            QTest::addRow("%s %s", menu, item) << QString(menu) << QString(item) << QString(text) << keys;
+        };
+        row("FileMenu", "", "&File");
+        row("FileMenu", "mnuProxy", "Connection Settings");
+        row("FileMenu", "UntitledSeparator", "-");
+        row("FileMenu", "FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+        row("EditMenu", "", "&Edit");
+        row("EditMenu", "EditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+        row("EditMenu", "UntitledMenu1", "-");
+        row("EditMenu", "EditCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
+        row("EditMenu", "EditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+        row("EditMenu", "EditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+        row("EditMenu", "EditClear", "&Delete");
+        row("EditMenu", "UntitledMenu0", "-");
+        row("EditMenu", "EditSelectAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A));
+        row("mnuLanguages", "", "&Languages");
+        row("mnuLanguages", "mnuChangeLanguages", "&Change Language");
+        row("mnuAbout", "", "&About");
+        row("mnuAbout", "mnuAboutThis", "&About this software");
+        row("mnuHelp", "", "&Help");
+        row("mnuHelp", "mnuViewHelp", "View &Help", QKeySequence(Qt::Key_F1));
+    }
+
+    void menusAsBuilt()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, keys);
+        // Untranslated: the texts the menus are built with.
+        modLanguages::bNoTrans = true;
+        frmMain* w = open();
+        modLanguages::bNoTrans = false;
+
+        QMenu* found = nullptr;
+        for (QMenu* m : platform::menuBarMenus(platform::windowMenuBar(w)))
+            if (m->objectName() == menu)
+                found = m;
+        QVERIFY(found);
+        if (item.isEmpty()) {
+            QCOMPARE(found->title(), text);
+            QVERIFY(found->menuAction()->shortcut().isEmpty());
+            return;
+        }
+        QAction* action = nullptr;
+        for (QAction* a : platform::menuItems(found))
+            if (a->objectName() == item)
+                action = a;
+        QVERIFY(action);
+        if (text == "-") {
+            // A bare line: a text would show beside it.
+            QVERIFY(action->isSeparator());
+            QVERIFY(action->text().isEmpty());
+        } else {
+            QVERIFY(!action->isSeparator());
+            QCOMPARE(action->text(), text);
+        }
+        QCOMPARE(action->shortcut(), keys);
     }
 
     void controlsKeepTheirDistancesToLockedEdges_data()
@@ -646,18 +949,9 @@ private slots:
         modPalisade::savePrefsData("cmbInterval", "-1");
         writeLog("10.0.0.5|d2|Internal\n");
         startWithStatusItem(true);
-        env->debugLines.clear();
+        // (The order of the opening's steps is held by what each leaves behind:
+        // openingLeavesEachStepsEffect.)
         frmMain* w = open({"10.0.0.5"}, false);
-
-        QStringList steps;
-        for (const QString& line : env->debugLines)
-            if (line.startsWith("main window"))
-                steps.append(line);
-        QCOMPARE(steps, QStringList({
-            "main window open: notification boxes", "main window open: interval", "main window open: change log",
-            "main window open: lookups", "main window: internal lookup", "main window: external lookup",
-            "main window open: build-up", "main window open: list headings", "main window open: hidden start",
-            "main window open: status menu"}));
 
         QVERIFY(w->chkEmail->isChecked() && w->chkProgram1->isChecked());
         QVERIFY(!w->chkWebsite->isChecked() && !w->chkEmail1->isChecked());
@@ -683,6 +977,79 @@ private slots:
         QTest::qWait(600);
         QVERIFY(w->isVisible());
         QVERIFY(!App::get().bMin);
+    }
+
+    void openingLeavesEachStepsEffect_data()
+    {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QStringList>("rowsAfter");   // the list once open, top first
+        QTest::addColumn<QStringList>("linesAfter");  // the change log file once open
+        const QByteArray both = "203.0.113.7|d1|External\n10.0.0.5|d2|Internal\n";
+        // The log is read before the lookups, so addresses it holds are no change.
+        QTest::newRow("log holds both addresses")
+            << both << QStringList({"203.0.113.7;d1;External", "10.0.0.5;d2;Internal"})
+            << QStringList({"203.0.113.7|d1|External", "10.0.0.5|d2|Internal"});
+        // First sightings: the internal address is looked up first, so the external
+        // one ends on top.
+        QTest::newRow("first start, no log")
+            << QByteArray() << QStringList({"203.0.113.7;" + kNow + ";External", "10.0.0.5;" + kNow + ";Internal"})
+            << QStringList({"203.0.113.7|" + kNow + "|External", "10.0.0.5|" + kNow + "|Internal"});
+    }
+
+    void openingLeavesEachStepsEffect()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QStringList, rowsAfter);
+        QFETCH(QStringList, linesAfter);
+        if (!log.isEmpty())
+            writeLog(log);
+        // The tests after this one find the language as it was.
+        struct LanguageKept {
+            QList<QString> data = modLanguages::aLangData;
+            QString name = modLanguages::strLang;
+            ~LanguageKept()
+            {
+                modLanguages::aLangData = data;
+                modLanguages::strLang = name;
+            }
+        } kept;
+        modLanguages::createLanguageFiles();
+        modLanguages::LoadLang("English - English");
+        ScriptedHttpServer server;
+        server.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|x", "text/plain"));
+        frmMain::lookupAddress = server.url("/extras/GetExternalIP.asp");
+        // The banner list, fetched by the build-up after the window is translated,
+        // meets a proxy that wants credentials. While its message box is up the
+        // language changes: what the opening does after the build-up comes out in
+        // German, what it did before stays English.
+        server.route("/banner/korvane/code.html", HttpReply::withStatus(407, "Proxy Authentication Required", ""));
+        modLivery::lvBannerURL = server.url("/banner/korvane/code.html");
+        modLivery::lvBanner = true;
+        modLivery::lvBannerFull = true;
+        int boxes = 0;
+        platform::setMsgBoxHandler([&boxes](const platform::MsgBoxRequest&) {
+            ++boxes;
+            modLanguages::LoadLang("German - Deutsch");
+            return platform::MsgResult::Ok;
+        });
+
+        // Only what this opening builds counts.
+        App::get().statusMenuItems.clear();
+        frmMain* w = open({"10.0.0.5"});
+        QCOMPARE(boxes, 1);
+        QCOMPARE(rows(w->lstIPs), rowsAfter);
+        QCOMPARE(logLines(), linesAfter);
+        // Translated before the language changed.
+        QCOMPARE(w->lblExtIP->text(), QStringLiteral("External IP Address:"));
+        // Headings set after the build-up, in the language of that moment.
+        QCOMPARE(QStringList({w->lstIPs->heading(0), w->lstIPs->heading(1), w->lstIPs->heading(2)}),
+                 QStringList({"IP-Adresse", "Datum", "Art"}));
+        // The status-bar menu built last, with the addresses just looked up.
+        QCOMPARE(menuTitles(), QStringList({"Intern - 10.0.0.5", "Extern - 203.0.113.7", "-", "Korvane", "-",
+                                            "Beenden"}));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != w && top->isVisible())
+                top->close();
     }
 
     void hiddenStartNeedsAStatusBar_data()

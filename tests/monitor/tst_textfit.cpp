@@ -1,0 +1,209 @@
+// Texts that must be read whole, in every shipped language, with the windows at the
+// sizes they open at: the main window's toolbar, the e-mail setup's presets list
+// and Easy mode, and the connection test's address. Each text's width in its
+// control's font is compared with the room the control gives it.
+#include "MainWindowFixture.h"
+#include "TestEnv.h"
+
+#include "localization/modLanguages.h"
+#include "core/modPalisade.h"
+#include "monitor/Toolbar1.h"
+#include "monitor/frmMain.h"
+#include "notify/frmEmailSetup.h"
+#include "platform/Window.h"
+#include "settings_windows/frmProxy.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// A text a control shows, the width it takes in the control's font, and the width
+// the control has for it (0 when the control does not show it at all).
+struct Shown {
+    QString text;
+    int needed;
+    int room;
+};
+
+int widthOf(const QWidget* control, const QString& text)
+{
+    return control->fontMetrics().horizontalAdvance(text);
+}
+
+// The width a one-line text field draws its text in: inside its frame and text
+// margins, less the two pixels the field keeps clear on either side of the text.
+int roomIn(const QLineEdit* field)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.rect = field->contentsRect();
+    frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+    frame.midLineWidth = 0;
+    const QRect inside = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+    return inside.marginsRemoved(field->textMargins()).width() - 2 * 2;
+}
+
+Shown inField(const QLineEdit* field)
+{
+    return {field->text(), widthOf(field, field->text()), roomIn(field)};
+}
+
+Shown inCheckBox(const QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    return {box->text(), widthOf(box, box->text()), caption.width()};
+}
+
+// Every row of the box's drop-down list, in the list as it opens.
+QList<Shown> inDropDown(QComboBox* box)
+{
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        qWarning("drop-down list not shown");
+    // A row's text is drawn inside the row less the focus margin on either side.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    QList<Shown> rows;
+    for (int i = 0; i < box->count(); ++i) {
+        // Across, a row reaches no further than the list's visible width (rows further
+        // down are scrolled to, not cut).
+        const QRect row = list->visualRect(list->model()->index(i, 0));
+        const int across = qMin(row.right(), list->viewport()->width() - 1) - qMax(row.left(), 0) + 1;
+        rows.append({box->itemText(i), widthOf(list, box->itemText(i)), qMax(0, across - 2 * margin)});
+    }
+    box->hidePopup();
+    return rows;
+}
+
+// Every toolbar button with its caption: the room is the button's own width when
+// it stands on the toolbar, none when it went behind the overflow mark.
+QList<Shown> onToolbar(Toolbar1* toolbar)
+{
+    QList<Shown> buttons;
+    for (QAction* action : toolbar->actions()) {
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+        const bool standing = button && button->isVisible() && toolbar->rect().contains(button->geometry());
+        const QWidget* face = button ? static_cast<const QWidget*>(button) : toolbar;
+        buttons.append({action->text(), widthOf(face, action->text()), standing ? button->width() : 0});
+    }
+    return buttons;
+}
+
+} // namespace
+
+class tst_textfit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        TestEnv::setUpCore();
+        modLanguages::createLanguageFiles();
+    }
+
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmEmailSetup*>(w) || qobject_cast<frmProxy*>(w))
+                w->close();
+        discardMainWindow();
+        frmEmailSetup::EasyAccount.clear();
+        frmEmailSetup::EasyPassword.clear();
+        modLanguages::LoadLang(QStringLiteral("English - English"));
+        env.reset();
+    }
+
+    void textsShowWholeAtTheOpeningSizes_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("where");
+        const QStringList places = {
+            "main window toolbar",       // every button on the toolbar, none behind the overflow mark
+            "presets drop-down list",    // e-mail setup: every preset name
+            "presets box in Easy mode",  // e-mail setup: the box's "Easy Mode" text
+            "sender in Easy mode",       // e-mail setup: the built-in account, locked
+            "user name in Easy mode",
+            "Easy mode box",             // e-mail setup: the box's own caption, enabled or not
+            "connection test address",   // connection settings: the test address as it opens
+        };
+        for (const QString& language : {QStringLiteral("English - English"), QStringLiteral("German - Deutsch")})
+            for (const QString& where : places)
+                QTest::addRow("%s: %s", qPrintable(language.section(' ', 0, 0)), qPrintable(where))
+                    << language << where;
+    }
+
+    void textsShowWholeAtTheOpeningSizes()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, where);
+        modLanguages::LoadLang(language);
+        QList<Shown> shown;
+
+        if (where == "main window toolbar") {
+            frmMain* w = openMainWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const int opened = w->centralWidget()->width();
+            // At the designed width (a wider toolbar would widen the window it opens).
+            w->resize(w->width() - opened + 775, w->height());
+            QTRY_COMPARE(w->tbMain->width(), 775);
+            shown = onToolbar(w->tbMain);
+            QCOMPARE(shown.size(), 6);
+            auto* overflow = w->tbMain->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            QVERIFY(overflow);
+            QVERIFY(!overflow->isVisible());
+            QCOMPARE(opened, 775);
+        } else if (where == "connection test address") {
+            frmProxy* w = frmProxy::get();
+            platform::showWindow(w);
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->size(), QSize(666, 416));
+            shown = {inField(w->txtURL)};
+        } else {
+            // Easy mode as the user left it: the window opens in it.
+            // A build's Easy-mode account, of the length a brand's address has.
+            if (where.contains("Easy mode")) {
+                frmEmailSetup::EasyAccount = QStringLiteral("korvane.notify@ostrell.com");
+                frmEmailSetup::EasyPassword = QStringLiteral("secret");
+                modPalisade::savePrefsData("EasyMode", "True");
+            }
+            frmEmailSetup* w = frmEmailSetup::get();
+            platform::showWindow(w);
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->size(), QSize(840, 464));
+            if (where == "presets drop-down list")
+                shown = inDropDown(w->cmbPresets);
+            else if (where == "presets box in Easy mode")
+                shown = {inField(w->cmbPresets->lineEdit())};
+            else if (where == "sender in Easy mode") {
+                QCOMPARE(w->txtEmailFrom->text(), frmEmailSetup::EasyAccount);
+                shown = {inField(w->txtEmailFrom)};
+            }
+            else if (where == "user name in Easy mode")
+                shown = {inField(w->txtUsername)};
+            else if (where == "Easy mode box")
+                shown = {inCheckBox(w->chkEasy)};
+            QVERIFY(!shown.isEmpty());
+        }
+
+        for (const Shown& text : shown)
+            QVERIFY2(text.needed <= text.room,
+                     qPrintable(QStringLiteral("\"%1\" takes %2 pixels and has %3").arg(text.text).arg(text.needed).arg(text.room)));
+    }
+};
+
+QTEST_MAIN(tst_textfit)
+#include "tst_textfit.moc"
