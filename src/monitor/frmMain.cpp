@@ -649,6 +649,7 @@ void frmMain::setProgress(const QString& text)
     m_progress = text;
     m_progressPredatesReport = false;
     showStatusLine();
+    emit progressWritten(text);
 }
 
 void frmMain::showReport(const QString& text, bool failure)

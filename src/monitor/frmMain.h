@@ -235,6 +235,11 @@ public:
     // the menu bar and the toolbar above it take.
     void fitToContentArea();
 
+signals:
+    // Every progress text the status line is given, in order, even when it repeats
+    // the text already shown.
+    void progressWritten(const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

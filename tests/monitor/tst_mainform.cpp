@@ -30,6 +30,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QHelpEvent>
 #include <QToolButton>
 #include <QToolTip>
@@ -413,6 +415,43 @@ private slots:
             w->timRefresh_Action(w->timRefresh);
             QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
         }
+    }
+
+    // What each occasion writes to the status line, in order. The toolbar's refresh
+    // ends with a "Complete" of its own after the two lookups' (the same text, so
+    // only the order of writes shows it).
+    void progressTextsInOrder_data()
+    {
+        QTest::addColumn<QString>("occasion");
+        QTest::addColumn<QStringList>("written");
+        const QStringList lookup = {"Connecting", "Complete"};
+        QTest::newRow("tick at the interval") << "tick" << QStringList{"Refreshing"} + lookup + lookup;
+        QTest::newRow("internal row's Refresh") << "cmdRefreshInt" << lookup;
+        QTest::newRow("external row's Refresh") << "cmdRefreshInt1" << lookup;
+        QTest::newRow("toolbar's refresh") << "tiRefresh" << lookup + lookup + QStringList{"Complete"};
+    }
+    void progressTextsInOrder()
+    {
+        QFETCH(QString, occasion);
+        QFETCH(QStringList, written);
+        frmMain* w = openMainWindow();
+        w->cmbInterval->setCurrentText("1");
+        w->timRefresh->stop();
+        QSignalSpy spy(w, &frmMain::progressWritten);
+        if (occasion == "tick") {
+            w->iTimRefresh = 59;
+            w->timRefresh_Action(w->timRefresh);
+        } else if (occasion == "tiRefresh") {
+            clickTool(w, occasion);
+        } else {
+            auto* button = w->findChild<QPushButton*>(occasion);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QStringList texts;
+        for (const QList<QVariant>& call : spy)
+            texts.append(call.at(0).toString());
+        QCOMPARE(texts, written);
     }
 
     // ---- menus -------------------------------------------------------------
