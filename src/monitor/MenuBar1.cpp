@@ -94,7 +94,7 @@ void MenuBar1::EditMenu()
     // The items act on the focused text control. While the menu is open they show
     // which of them would act; closed, all stay enabled so their keys reach them.
     for (const auto& [item, command] : commands)
-        connect(item, &QAction::triggered, this, [command] { platform::runEditCommand(command); });
+        connect(item, &QAction::triggered, this, [c = command] { platform::runEditCommand(c); });
     connect(menu, &QMenu::aboutToShow, this, [commands] {
         for (const auto& [item, command] : commands)
             item->setEnabled(platform::canRunEditCommand(command));
