@@ -21,10 +21,12 @@ void App::Event_Open()
     platform::DebugLog(QStringLiteral("start: status item"));
     m_statusItem = std::make_unique<MyStatusItem>();
     mStatusItem = m_statusItem.get();
-    mStatusItem->CreateMenuRight(-1.0);
-    mStatusItem->setHighlightMode(true);
+    // The picture first: a tray item shown without one is an empty slot (and Qt
+    // says so on every start).
     mStatusItem->setImage(platform::PlugImage(platform::resourcePicture(QStringLiteral("icon16bw.png")),
                                               platform::resourcePicture(QStringLiteral("icon16bwMask.png"))));
+    mStatusItem->CreateMenuRight(-1.0);
+    mStatusItem->setHighlightMode(true);
     mStatusItem->SendActionOn(6);
 
     modLivery::eventAppOpen();

@@ -14,6 +14,7 @@
 #include "notify/frmEmailSetup.h"
 #include "platform/Controls.h"
 #include "platform/Resources.h"
+#include "platform/StatusItem.h"
 #include "platform/Window.h"
 #include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmWebsiteSetup.h"
@@ -104,6 +105,26 @@ private slots:
         QVERIFY(!item->Menu());
         QCOMPARE(App::get().statusMenuItems.size(), 1);
         QVERIFY(env->boxes.isEmpty());
+    }
+
+    void statusItemHasItsPictureBeforeItShows()
+    {
+        // Qt complains when a tray icon is shown with no picture: the start must give
+        // the item its picture first. (The offscreen platform adds warnings of its own
+        // about trays and raising windows; only the tray icon's own count here.)
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type != QtDebugMsg && type != QtInfoMsg && text.startsWith(QLatin1String("QSystemTrayIcon")))
+                    warnings.append(text);
+            });
+        platform::setSystemTrayAvailableOverride(true);
+        App::get().Event_Open();
+        qInstallMessageHandler(previous);
+        QVERIFY(App::get().mStatusItem->isShownInTray());
+        QVERIFY(!App::get().mStatusItem->image().picture.isNull());
+        QCOMPARE(warnings, QStringList());
     }
 
     void firstStartInstallsLanguagesAndAcceptingLeadsToMain()
