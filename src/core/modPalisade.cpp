@@ -90,8 +90,12 @@ QString nonNull(const QString& s)
 
 void setDBPaths()
 {
-    // The program's folder, made private (0700) when it is created.
+    // The program's folder, made private (0700) when it is created, and again at
+    // every start: it holds mail and proxy passwords, and a folder left open (made
+    // by hand, copied, or from a wider umask) must not stay open.
     const QString folder = modUsefulFunctions::getProgramFolder();
+    if (!folder.isEmpty())
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     DBPrefs = folder.isEmpty() ? QString() : folder + QStringLiteral("/prefs.rsd");
 }
 

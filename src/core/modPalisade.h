@@ -9,7 +9,8 @@ namespace modPalisade {
 // Location of prefs.rsd; empty until setDBPaths has run.
 inline QString DBPrefs;
 
-// Fixes the file's location and makes sure the program's folder exists (0700).
+// Fixes the file's location and makes sure the program's folder exists and is
+// private (0700), also when it was there already.
 void setDBPaths();
 // Creates the file with its empty table when it is missing (0600).
 void createDatabase();

@@ -65,6 +65,19 @@ private slots:
         QVERIFY(rows().isEmpty());
     }
 
+    void folderLeftOpenIsMadePrivateAtStart()
+    {
+        // A folder that is there already, open to everyone, with a setting in it.
+        savePrefsData("EMPassword", "secret");
+        QVERIFY(QFile::setPermissions(env->programFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                | QFile::ReadGroup | QFile::ExeGroup
+                                                                | QFile::ReadOther | QFile::ExeOther));
+        QCOMPARE(unixMode(env->programFolder()), 0755);
+        setDBPaths();
+        QCOMPARE(unixMode(env->programFolder()), 0700);
+        QCOMPARE(getPrefsData("EMPassword", ""), QStringLiteral("secret"));
+    }
+
     void valuesRoundTrip_data()
     {
         QTest::addColumn<QString>("name");
