@@ -17,7 +17,10 @@ void createDatabase();
 // The value stored under the name, or the default when there is none or the file
 // is missing or cannot be read.
 QString getPrefsData(const QString& name, const QString& defaultValue);
-// Stores the value under the name, replacing an earlier one. Silent on failure.
-void savePrefsData(const QString& name, const QString& value);
+// Stores the value under the name, replacing an earlier one. True only when the
+// value is in the file. A value that could not be kept (no file, a full disk, a
+// read-only folder) is reported to the user once per run, with the same message
+// as a file that could not be created; a run that already said so stays silent.
+bool savePrefsData(const QString& name, const QString& value);
 
 } // namespace modPalisade
