@@ -42,6 +42,7 @@ void SizeFormSave(QWidget* window, const QString& windowKey, bool maximised, boo
 void SizeFormLoad(QWidget* window, const QString& windowKey);
 
 // The shared HTTP fetch: the reply body of a GET of the address, or an error text.
+// The time-out (seconds; below 1: none) bounds the whole fetch, redirects included.
 QString getURLSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
 // The same fetch, giving the reply's bytes exactly as they came (an error text as UTF-8).
 // With `status` given it also tells the status of the reply that gave the result
