@@ -37,8 +37,9 @@ void AdjustButtons(QWidget* window);
 // Saves the window's position and size (only when it is neither maximised nor
 // minimised) and both flags under the program name + window key + field word.
 void SizeFormSave(QWidget* window, const QString& windowKey, bool maximised, bool minimised);
-// Restores what SizeFormSave stored. A window stored wholly off every screen is
-// brought back onto the primary screen.
+// Restores what SizeFormSave stored; what is not stored stays as it was. A window
+// with no stored place that its design has not placed either opens centred on the
+// primary screen; one stored wholly off every screen is brought back onto it.
 void SizeFormLoad(QWidget* window, const QString& windowKey);
 
 // The shared HTTP fetch: the reply body of a GET of the address, or an error text.
