@@ -23,6 +23,10 @@ public:
     QPointer<MyStatusMenu> mStatusMenu;
     MyStatusItem* mStatusItem = nullptr;
 
+    // The whole run, inside the QApplication that main() made: the open event, the
+    // event loop until a quit, the close event. Returns the exit code.
+    int run();
+
     // Raised once when the program starts: status-bar item, set-up, first window.
     void Event_Open();
     // Raised when the program ends; nothing more to do then.

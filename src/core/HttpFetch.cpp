@@ -3,7 +3,8 @@
 // depth of 10, answers a proxy's demand for credentials by telling the user and
 // opening the connection settings, and reports every failure in place of the
 // result. It blocks its caller until the reply is complete, the connection failed
-// or the time-out passed.
+// or the time-out passed; the time-out bounds the whole fetch, every redirect
+// included, so it is the longest the window ever waits for one fetch.
 #include "core/modUsefulFunctions.h"
 
 #include "core/modPalisade.h"
@@ -14,6 +15,7 @@
 #include "platform/Window.h"
 #include "settings_windows/frmProxy.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -38,7 +40,7 @@ bool g_askingUser = false;
 
 // Reads the proxy settings, logs them, and runs one GET. The log area may go away
 // while a message box is open, hence the guarded pointer.
-platform::HttpGetResult requestLogged(const QString& address, QPlainTextEdit* log, qint32 timeoutSeconds)
+platform::HttpGetResult requestLogged(const QString& address, QPlainTextEdit* log, const QDeadlineTimer& deadline)
 {
     bool useProxy = false;
     QString server;
@@ -50,7 +52,7 @@ platform::HttpGetResult requestLogged(const QString& address, QPlainTextEdit* lo
 
     platform::HttpGetRequest request;
     request.address = address;
-    request.timeoutSeconds = timeoutSeconds;
+    request.deadline = deadline;
     if (!useProxy) {
         outputToTextarea(QStringLiteral("Proxy: None"), log);
     } else {
@@ -109,14 +111,21 @@ void logResult(const QString& result, QPlainTextEdit* log)
     outputToTextarea(result, log);
 }
 
-} // namespace
+// The time-out given to a fetch bounds all of it, every redirect included: the
+// window waits at most that long for one fetch. Below 1 second: no limit.
+QDeadlineTimer deadlineFor(qint32 timeoutSeconds)
+{
+    if (timeoutSeconds < 1)
+        return QDeadlineTimer(QDeadlineTimer::Forever);
+    return QDeadlineTimer(qint64(timeoutSeconds) * 1000, Qt::PreciseTimer);
+}
 
-QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds,
-                             qint32* status)
+QByteArray fetchBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, const QDeadlineTimer& deadline,
+                      qint32* status)
 {
     const QPointer<QPlainTextEdit> log(logArea);
     const QString requested = platform::textReplace(address, QStringLiteral(" "), QStringLiteral("%20"));
-    const platform::HttpGetResult reply = requestLogged(requested, log, timeoutSeconds);
+    const platform::HttpGetResult reply = requestLogged(requested, log, deadline);
 
     QByteArray result;
     qint32 resultStatus = 0;
@@ -127,7 +136,7 @@ QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qi
         if (sameAddress(next, requested))
             result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02")).toUtf8();
         else if (depth < 10)
-            result = getURLSourceBytes(next, log, depth + 1, timeoutSeconds, &resultStatus);
+            result = fetchBytes(next, log, depth + 1, deadline, &resultStatus);
         else
             result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01")).toUtf8();
     } else if (reply.status == 407) {
@@ -143,15 +152,10 @@ QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qi
     return result;
 }
 
-QString getURLSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds)
-{
-    return QString::fromUtf8(getURLSourceBytes(address, logArea, depth, timeoutSeconds));
-}
-
-QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds)
+QPixmap fetchPicture(const QString& address, QPlainTextEdit* logArea, qint32 depth, const QDeadlineTimer& deadline)
 {
     const QPointer<QPlainTextEdit> log(logArea);
-    const platform::HttpGetResult reply = requestLogged(address, log, timeoutSeconds);
+    const platform::HttpGetResult reply = requestLogged(address, log, deadline);
 
     QString status;
     QPixmap picture;
@@ -163,7 +167,7 @@ QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32
         if (sameAddress(next, address)) {
             status = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02"));
         } else if (depth < 10) {
-            picture = getPictureSource(next, log, depth + 1, timeoutSeconds);
+            picture = fetchPicture(next, log, depth + 1, deadline);
             followed = true;
         } else {
             status = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01"));
@@ -181,6 +185,24 @@ QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32
     }
     logResult(status, log);
     return picture;
+}
+
+} // namespace
+
+QByteArray getURLSourceBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds,
+                             qint32* status)
+{
+    return fetchBytes(address, logArea, depth, deadlineFor(timeoutSeconds), status);
+}
+
+QString getURLSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds)
+{
+    return QString::fromUtf8(getURLSourceBytes(address, logArea, depth, timeoutSeconds));
+}
+
+QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds)
+{
+    return fetchPicture(address, logArea, depth, deadlineFor(timeoutSeconds));
 }
 
 void getProxySettings(bool& useProxy, QString& server, qint32& port, bool& authenticate, QString& user,

@@ -80,6 +80,19 @@ bool createFile(const QString& path)
     return ok;
 }
 
+// Whether the user has been told in this run that settings are not being kept.
+bool g_toldLost = false;
+
+// A setting the store could not keep: the user hears it once per run, not at every
+// lost write (a window's geometry alone is six of them).
+void tellLost()
+{
+    if (g_toldLost)
+        return;
+    g_toldLost = true;
+    modLanguages::myMsgBox(QStringLiteral("PALISADE04"));
+}
+
 // An empty text is stored as empty text, never as NULL.
 QString nonNull(const QString& s)
 {
@@ -90,8 +103,13 @@ QString nonNull(const QString& s)
 
 void setDBPaths()
 {
-    // The program's folder, made private (0700) when it is created.
+    // The program's folder, made private (0700) when it is created, and again at
+    // every start: it holds mail and proxy passwords, and a folder left open (made
+    // by hand, copied, or from a wider umask) must not stay open.
+    g_toldLost = false;
     const QString folder = modUsefulFunctions::getProgramFolder();
+    if (!folder.isEmpty())
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     DBPrefs = folder.isEmpty() ? QString() : folder + QStringLiteral("/prefs.rsd");
 }
 
@@ -102,8 +120,12 @@ void createDatabase()
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (QFileInfo::exists(DBPrefs))
             return;
-        if (!createFile(DBPrefs))
+        if (!createFile(DBPrefs)) {
+            // Said here for each attempt; the user then knows nothing will be kept,
+            // and the writes that are lost later need not say it again.
+            g_toldLost = true;
             modLanguages::myMsgBox(QStringLiteral("PALISADE04"));
+        }
     }
 }
 
@@ -120,10 +142,13 @@ QString getPrefsData(const QString& name, const QString& defaultValue)
     return value ? *value : defaultValue;
 }
 
-void savePrefsData(const QString& name, const QString& value)
+bool savePrefsData(const QString& name, const QString& value)
 {
-    withDatabase(DBPrefs, [&](QSqlDatabase& db) -> bool {
-        db.transaction();
+    const auto written = withDatabase(DBPrefs, [&](QSqlDatabase& db) -> bool {
+        // Without a transaction of its own a statement would commit by itself and
+        // the outcome below would not tell whether the value is in the file.
+        if (!db.transaction())
+            return false;
         QSqlQuery q(db);
         q.prepare(QStringLiteral("select rowid from prefs where Name=?"));
         q.addBindValue(name);
@@ -153,6 +178,10 @@ void savePrefsData(const QString& name, const QString& value)
             db.rollback();
         return ok;
     });
+    const bool kept = written.value_or(false);
+    if (!kept)
+        tellLost();
+    return kept;
 }
 
 } // namespace modPalisade

@@ -3,6 +3,7 @@
 #include "core/modLivery.h"
 #include "core/modPalisade.h"
 #include "platform/Clock.h"
+#include "platform/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,21 +163,22 @@ void SizeFormLoad(QWidget* window, const QString& windowKey)
         window->setWindowState((window->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
         return;
     }
-    int top = window->y(), left = window->x(), width = window->width(), height = window->height();
     const QString sTop = modPalisade::getPrefsData(geometryKey(windowKey, "top"), def);
     const QString sLeft = modPalisade::getPrefsData(geometryKey(windowKey, "left"), def);
     const QString sWidth = modPalisade::getPrefsData(geometryKey(windowKey, "width"), def);
     const QString sHeight = modPalisade::getPrefsData(geometryKey(windowKey, "height"), def);
-    if (isNumeric(sTop))
-        top = cInt(sTop);
-    if (isNumeric(sLeft))
-        left = cInt(sLeft);
-    if (isNumeric(sWidth))
-        width = cInt(sWidth);
-    if (isNumeric(sHeight))
-        height = cInt(sHeight);
-    window->move(left, top);
-    window->resize(width, height);
+    // A value that is missing or not a number is skipped: that property stays as
+    // the window's design gave it.
+    if (isNumeric(sWidth) || isNumeric(sHeight))
+        window->resize(isNumeric(sWidth) ? cInt(sWidth) : window->width(),
+                       isNumeric(sHeight) ? cInt(sHeight) : window->height());
+    // A window that its design does not place opens centred (by its restored size),
+    // not wherever its unplaced position says (the screen's top-left corner, where
+    // every such window would land on top of the others).
+    if (!window->testAttribute(Qt::WA_Moved))
+        platform::centreOnMainScreen(window);
+    if (isNumeric(sTop) || isNumeric(sLeft))
+        window->move(isNumeric(sLeft) ? cInt(sLeft) : window->x(), isNumeric(sTop) ? cInt(sTop) : window->y());
     keepOnScreen(window);
 }
 

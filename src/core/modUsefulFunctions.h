@@ -37,11 +37,13 @@ void AdjustButtons(QWidget* window);
 // Saves the window's position and size (only when it is neither maximised nor
 // minimised) and both flags under the program name + window key + field word.
 void SizeFormSave(QWidget* window, const QString& windowKey, bool maximised, bool minimised);
-// Restores what SizeFormSave stored. A window stored wholly off every screen is
-// brought back onto the primary screen.
+// Restores what SizeFormSave stored; what is not stored stays as it was. A window
+// with no stored place that its design has not placed either opens centred on the
+// primary screen; one stored wholly off every screen is brought back onto it.
 void SizeFormLoad(QWidget* window, const QString& windowKey);
 
 // The shared HTTP fetch: the reply body of a GET of the address, or an error text.
+// The time-out (seconds; below 1: none) bounds the whole fetch, redirects included.
 QString getURLSource(const QString& address, QPlainTextEdit* logArea, qint32 depth, qint32 timeoutSeconds);
 // The same fetch, giving the reply's bytes exactly as they came (an error text as UTF-8).
 // With `status` given it also tells the status of the reply that gave the result

@@ -34,6 +34,12 @@ public:
 protected:
     void run() override
     {
+        // A deadline already passed (the earlier hops of a redirect chain used it
+        // up) fails at once, without a connection.
+        const bool limited = !m_request.deadline.isForever();
+        if (limited && m_request.deadline.hasExpired())
+            return;
+
         const QUrl url(m_request.address, QUrl::TolerantMode);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || url.host().isEmpty()
@@ -76,9 +82,7 @@ protected:
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
-        const bool limited = m_request.timeoutSeconds >= 1;
-        const qint64 ms = qMin<qint64>(qint64(m_request.timeoutSeconds) * 1000,
-                                       std::numeric_limits<int>::max());
+        timer.setTimerType(Qt::PreciseTimer);
         bool timedOut = false;
         bool tooLarge = false;
         QByteArray body;
@@ -92,17 +96,16 @@ protected:
             }
         });
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        // The connection is made: the time-out starts again for the reply.
-        QObject::connect(reply, &QNetworkReply::requestSent, &timer, [&] {
-            if (limited)
-                timer.start(int(ms));
-        });
+        // One bound for everything: the connection being made does not start the
+        // clock again, so a slow server cannot stretch the wait.
         QObject::connect(&timer, &QTimer::timeout, reply, [&] {
             timedOut = true;
             reply->abort();
         });
-        if (limited)
-            timer.start(int(ms));
+        if (limited) {
+            const qint64 left = m_request.deadline.remainingTime();
+            timer.start(int(qBound(qint64(0), left, qint64(std::numeric_limits<int>::max()))));
+        }
         if (!reply->isFinished())
             loop.exec();
         timer.stop();

@@ -5,6 +5,7 @@
 // the program runs until the reply is complete, the connection failed or the
 // time-out passed, so two fetches never overlap and nothing re-enters.
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,9 +18,10 @@ struct HttpGetRequest {
     bool proxyAuth = false;    // send Basic credentials to the proxy (never elsewhere)
     QString proxyUser;
     QString proxyPassword;
-    // Seconds, counted from the request and again from the moment the connection is
-    // made; below 1 waits without limit.
-    qint32 timeoutSeconds = 0;
+    // When the request gives up, whatever it is doing (resolving, connecting,
+    // waiting for the reply or reading it). A fetch that follows redirects hands the
+    // same deadline to every hop. Forever: no limit.
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};
 };
 
 struct HttpGetResult {

@@ -1,8 +1,10 @@
 #include "platform/Network.h"
 
-#include <QHostAddress>
+#include <QByteArray>
 #include <QNetworkInterface>
-#include <QRegularExpression>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace platform {
 
@@ -39,21 +41,20 @@ void setInterfaceAddressesOverride(std::optional<QStringList> addresses)
 
 bool isIpAddress(const QString& text)
 {
-    // Nothing but the address: a blank or a line break around it would travel on
-    // into the change log's lines.
+    // Exactly what the system's own address parser takes, and nothing around it:
+    // a blank or a line end would travel on into the change log's lines, and looser
+    // readers take forms no lookup page sends ("+0::1", "::0x1", nine groups, "10.1").
+    // Only ASCII goes to it, so no character is lost or changed on the way (an
+    // embedded NUL would end the C string early).
     for (const QChar c : text)
-        if (c.isSpace() || c.category() == QChar::Other_Control)
+        if (c.unicode() == 0 || c.unicode() >= 0x80)
             return false;
-    // Four decimal parts of 0 to 255: the shorthand forms QHostAddress also takes
-    // ("10.1", "127.1") are not what a lookup page sends.
-    static const QRegularExpression v4(QStringLiteral(
-        "^((25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)\\.){3}(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)$"));
-    if (v4.match(text).hasMatch())
+    const QByteArray bytes = text.toLatin1();
+    in_addr v4{};
+    if (::inet_pton(AF_INET, bytes.constData(), &v4) == 1)
         return true;
-    if (!text.contains(QLatin1Char(':')) || text.contains(QLatin1Char('%')))
-        return false;
-    QHostAddress address;
-    return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv6Protocol;
+    in6_addr v6{};
+    return ::inet_pton(AF_INET6, bytes.constData(), &v6) == 1;
 }
 
 } // namespace platform

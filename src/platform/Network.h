@@ -14,7 +14,8 @@ QStringList interfaceAddresses();
 // Tests decide the interfaces the program sees (nullopt: the real ones again).
 void setInterfaceAddressesOverride(std::optional<QStringList> addresses);
 
-// True when the text, as it stands, is an IPv4 address in dotted form or an IPv6 address.
+// True when the text, as it stands, is an address that inet_pton takes: an IPv4
+// address in dotted-decimal form or an IPv6 address in text form. Nothing around it.
 bool isIpAddress(const QString& text);
 
 } // namespace platform

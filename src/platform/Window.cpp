@@ -25,9 +25,11 @@ void centreOnMainScreen(QWidget* window)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // A window larger than the screen keeps its top-left corner, and so its title
+    // bar, on the screen.
     const QRect area = screen->availableGeometry();
-    window->move(area.x() + (area.width() - window->width()) / 2,
-                 area.y() + (area.height() - window->height()) / 2);
+    window->move(qMax(area.x(), area.x() + (area.width() - window->width()) / 2),
+                 qMax(area.y(), area.y() + (area.height() - window->height()) / 2));
 }
 
 void WindowStateFlags::Event_Restore()

@@ -8,7 +8,8 @@ namespace platform {
 // Shows the window, or brings it to the front when it is shown already.
 void showWindow(QWidget* window);
 
-// Places the window (at its current size) in the middle of the main screen.
+// Places the window (at its current size) in the middle of the main screen, its
+// top-left corner on the screen however large the window is.
 void centreOnMainScreen(QWidget* window);
 
 // The two state flags a window keeps for saving its geometry: whether it was last

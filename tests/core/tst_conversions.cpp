@@ -1,8 +1,15 @@
 // Conversions, folders and window geometry.
+#include "MainWindowFixture.h"
 #include "TestEnv.h"
+#include "WindowsOfKind.h"
 
 #include "core/modPalisade.h"
 #include "core/modUsefulFunctions.h"
+#include "help/frmHelp.h"
+#include "monitor/frmMain.h"
+#include "notify/frmEmailSetup.h"
+#include "platform/Window.h"
+#include "settings_windows/frmProxy.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,7 +29,12 @@ private slots:
         env = std::make_unique<TestEnv>();
         TestEnv::setUpCore();
     }
-    void cleanup() { env.reset(); }
+    void cleanup()
+    {
+        discardMainWindow();
+        discardWindows<frmEmailSetup, frmProxy, frmHelp>();
+        env.reset();
+    }
 
     void cIntReadsTheLeadingNumber_data()
     {
@@ -205,6 +217,56 @@ private slots:
         QWidget v;
         SizeFormLoad(&v, "FRMHELP");
         QCOMPARE(v.pos(), QPoint(-50, -20));
+    }
+
+    // The program's own windows, opened as the user opens them: with no place saved
+    // they open centred on the screen (never stacked in its top-left corner); a saved
+    // place is where they open.
+    void windowOpensAtItsSavedPlaceOrCentred_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("saved");
+        const QList<QPair<QString, QString>> windows = {
+            {"main window", "FRMMAIN2"}, {"e-mail setup", "FRMEMAILSETUP"},
+            {"connection settings", "FRMPROXY"}, {"help", "FRMHELP"}};
+        for (const auto& [window, key] : windows) {
+            QTest::addRow("%s, no saved place", qPrintable(window)) << window << key << false;
+            QTest::addRow("%s, saved place", qPrintable(window)) << window << key << true;
+        }
+    }
+    void windowOpensAtItsSavedPlaceOrCentred()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, key);
+        QFETCH(bool, saved);
+        if (saved) {
+            modPalisade::savePrefsData("Korvane" + key + "top", "70");
+            modPalisade::savePrefsData("Korvane" + key + "left", "90");
+        }
+        QWidget* w = nullptr;
+        if (window == "main window") {
+            w = openMainWindow();
+        } else if (window == "e-mail setup") {
+            w = frmEmailSetup::get();
+        } else if (window == "connection settings") {
+            w = frmProxy::get();
+        } else {
+            w = frmHelp::get();
+        }
+        platform::showWindow(w);
+        QVERIFY(w->isVisible());
+        if (saved) {
+            QCOMPARE(w->pos(), QPoint(90, 70));
+        } else {
+            // Centred; a window wider or taller than the screen keeps its top-left
+            // corner (and its title bar) on it.
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            const QPoint centred(qMax(screen.x(), screen.x() + (screen.width() - w->width()) / 2),
+                                 qMax(screen.y(), screen.y() + (screen.height() - w->height()) / 2));
+            QVERIFY(w->pos() != QPoint(0, 0));
+            QCOMPARE(w->pos(), centred);
+        }
     }
 };
 

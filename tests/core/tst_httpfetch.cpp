@@ -260,6 +260,63 @@ private slots:
         QCOMPARE(getURLSource(server->url("/huge"), nullptr, 0, 30), QStringLiteral("Connection Error"));
     }
 
+    // The time-out bounds the whole fetch, redirects included: a late server that
+    // answers within what is left is in time, a chain of slow redirects is cut off
+    // when the time is up (before its later hops are even asked for), and a time-out
+    // below 1 waits as long as it takes. The server's delays are kept well away from
+    // the time-out either way, so the outcome does not hang on the machine's speed.
+    void timeOutBoundsTheWholeFetch_data()
+    {
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<int>("acceptAfter");   // ms before the server accepts the connection
+        QTest::addColumn<QList<int>>("delays"); // per hop: ms before it answers; the last one is the page
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<bool>("picture");      // the picture fetch is tried as well
+        QTest::newRow("accepted late, answered in what is left") << 3 << 600 << QList<int>{600} << true << true;
+        QTest::newRow("slow redirects, all in time") << 3 << 0 << QList<int>{300, 300, 300} << true << false;
+        QTest::newRow("chain of slow redirects") << 1 << 0 << QList<int>(8, 400) << false << true;
+        QTest::newRow("time-out 0: no limit") << 0 << 0 << QList<int>{1100} << true << false;
+        QTest::newRow("time-out -1: no limit") << -1 << 200 << QList<int>{200, 700} << true << false;
+    }
+    void timeOutBoundsTheWholeFetch()
+    {
+        QFETCH(int, timeout);
+        QFETCH(int, acceptAfter);
+        QFETCH(QList<int>, delays);
+        QFETCH(bool, arrives);
+        QFETCH(bool, picture);
+        const qsizetype last = delays.size() - 1;
+        const QByteArray lastTarget = "/hop" + QByteArray::number(last);
+        const auto routeChain = [&](const HttpReply& page) {
+            for (qsizetype i = 0; i < delays.size(); ++i) {
+                HttpReply reply = i < last ? HttpReply::redirect(302, "/hop" + QByteArray::number(i + 1)) : page;
+                reply.delayMs = delays[i];
+                server->route("/hop" + QByteArray::number(i), reply);
+            }
+        };
+        const auto lastRequested = [&] {
+            for (const HttpRequest& r : server->requests())
+                if (r.target == lastTarget)
+                    return true;
+            return false;
+        };
+
+        routeChain(HttpReply::ok("arrived"));
+        server->acceptNothingFor(acceptAfter);
+        QCOMPARE(getURLSource(server->url("/hop0"), nullptr, 0, timeout),
+                 arrives ? QStringLiteral("arrived") : QStringLiteral("Connection Error"));
+        QCOMPARE(lastRequested(), arrives);
+
+        if (picture) {
+            // The picture fetch follows the same rule.
+            routeChain(HttpReply::ok(pngBytes(3, 2), "image/png"));
+            server->clearRequests();
+            server->acceptNothingFor(acceptAfter);
+            QCOMPARE(getPictureSource(server->url("/hop0"), nullptr, 0, timeout).isNull(), !arrives);
+            QCOMPARE(lastRequested(), arrives);
+        }
+    }
+
     // While the fetch waits, no other handler of the program runs: a timer due at
     // once fires only after the fetch has returned.
     void waitingRunsNoOtherHandler()

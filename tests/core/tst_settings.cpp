@@ -9,7 +9,70 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace modPalisade;
+
+namespace {
+
+const QString kNotKept =
+    QStringLiteral("Unable to create a preferences database.  Your preferences will not be saved.");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Something that keeps the store from writing, for as long as the object lives: a
+// file-size limit of one byte (as good as a full disk), or the program folder made
+// read-only.
+class Obstacle {
+public:
+    Obstacle(const QString& kind, const QString& folder) : m_folder(folder), m_sizeLimit(kind == "size limit")
+    {
+        if (m_sizeLimit) {
+            // Past the limit a write fails with EFBIG instead of ending the process.
+            m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            rlimit limit = m_oldLimit;
+            limit.rlim_cur = 1;
+            m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        } else {
+            m_active = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+    }
+    ~Obstacle()
+    {
+        if (m_sizeLimit) {
+            ::setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            std::signal(SIGXFSZ, m_oldSignal);
+        } else {
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    // Whether a new file in the folder really cannot be written.
+    bool blocks() const
+    {
+        if (!m_active)
+            return false;
+        QFile probe(m_folder + "/probe");
+        const bool written = probe.open(QIODevice::WriteOnly) && probe.write("xx") == 2 && probe.flush();
+        probe.close();
+        QFile::remove(probe.fileName());
+        return !written;
+    }
+
+private:
+    QString m_folder;
+    bool m_sizeLimit;
+    bool m_active = false;
+    rlimit m_oldLimit{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+};
+
+} // namespace
 
 class tst_settings : public QObject {
     Q_OBJECT
@@ -65,6 +128,19 @@ private slots:
         QVERIFY(rows().isEmpty());
     }
 
+    void folderLeftOpenIsMadePrivateAtStart()
+    {
+        // A folder that is there already, open to everyone, with a setting in it.
+        savePrefsData("EMPassword", "secret");
+        QVERIFY(QFile::setPermissions(env->programFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                | QFile::ReadGroup | QFile::ExeGroup
+                                                                | QFile::ReadOther | QFile::ExeOther));
+        QCOMPARE(unixMode(env->programFolder()), 0755);
+        setDBPaths();
+        QCOMPARE(unixMode(env->programFolder()), 0700);
+        QCOMPARE(getPrefsData("EMPassword", ""), QStringLiteral("secret"));
+    }
+
     void valuesRoundTrip_data()
     {
         QTest::addColumn<QString>("name");
@@ -107,16 +183,60 @@ private slots:
         QCOMPARE(getPrefsData("nothing", " spaced "), QStringLiteral(" spaced "));
     }
 
-    void deletedFileGivesDefaultsAndLosesWritesSilently()
+    void deletedFileGivesDefaultsAndLosesWritesWithOneWarning()
     {
-        savePrefsData("iProxy", "3");
+        QVERIFY(savePrefsData("iProxy", "3"));
         QVERIFY(QFile::remove(DBPrefs));
         QCOMPARE(getPrefsData("iProxy", "1"), QStringLiteral("1"));
-        savePrefsData("iProxy", "0");
+        QVERIFY(!savePrefsData("iProxy", "0"));
+        QVERIFY(!savePrefsData("sProxyServer", "proxy.test"));
         // Nothing brings the file back in this run, not even as an empty database.
         QVERIFY(!QFileInfo::exists(DBPrefs));
         QCOMPARE(getPrefsData("iProxy", "1"), QStringLiteral("1"));
-        QVERIFY(env->boxes.isEmpty());
+        QCOMPARE(env->boxes, QStringList{kNotKept});
+    }
+
+    // A full disk (a file-size limit) or a read-only folder: the file stays exactly
+    // as it was, the caller learns the value was not kept, and the user is told
+    // once in the run however many writes are lost.
+    void writeThatCannotBeKeptLeavesTheFileAndIsTold_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("disk full") << "size limit";
+        QTest::newRow("read-only folder") << "read-only";
+    }
+    void writeThatCannotBeKeptLeavesTheFileAndIsTold()
+    {
+        QFETCH(QString, obstacle);
+        QVERIFY(savePrefsData("Language", "English - English"));
+        QVERIFY(savePrefsData("cmbInterval", "5"));
+        const QByteArray before = fileBytes(DBPrefs);
+        QVERIFY(!before.isEmpty());
+
+        for (int round = 0; round < 2; ++round) {
+            {
+                Obstacle in(obstacle, env->programFolder());
+                if (!in.blocks())
+                    QSKIP("This user writes into read-only folders (root): nothing is in the way.");
+                QVERIFY(!savePrefsData("Language", "German - Deutsch"));  // a row that is there
+                QVERIFY(!savePrefsData("chkStartMin", "True"));           // a new row
+            }
+            QCOMPARE(fileBytes(DBPrefs), before);
+            QCOMPARE(getPrefsData("Language", ""), QStringLiteral("English - English"));
+            QCOMPARE(getPrefsData("chkStartMin", "unset"), QStringLiteral("unset"));
+            QCOMPARE(env->boxes, QStringList{kNotKept});
+        }
+        // With room again the value is kept, and nothing more is said.
+        QVERIFY(savePrefsData("Language", "German - Deutsch"));
+        QCOMPARE(getPrefsData("Language", ""), QStringLiteral("German - Deutsch"));
+        QCOMPARE(env->boxes, QStringList{kNotKept});
+        // A new run tells again.
+        setDBPaths();
+        {
+            Obstacle in(obstacle, env->programFolder());
+            QVERIFY(!savePrefsData("Language", "English - English"));
+        }
+        QCOMPARE(env->boxes, QStringList({kNotKept, kNotKept}));
     }
 
     void unreadableFileGivesDefaults()

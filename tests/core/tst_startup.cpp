@@ -8,18 +8,23 @@
 #include "core/modPalisade.h"
 #include "core/modProgramSpecific.h"
 #include "core/modSocial.h"
+#include "help/frmAbout.h"
 #include "localization/modLanguages.h"
 #include "monitor/MyStatusItem.h"
 #include "monitor/frmMain.h"
 #include "notify/frmEmailSetup.h"
 #include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/Quit.h"
 #include "platform/Resources.h"
+#include "platform/StatusItem.h"
 #include "platform/Window.h"
 #include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmWebsiteSetup.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,6 +129,26 @@ private slots:
         QVERIFY(!item->Menu());
         QCOMPARE(App::get().statusMenuItems.size(), 1);
         QVERIFY(env->boxes.isEmpty());
+    }
+
+    void statusItemHasItsPictureBeforeItShows()
+    {
+        // Qt complains when a tray icon is shown with no picture: the start must give
+        // the item its picture first. (The offscreen platform adds warnings of its own
+        // about trays and raising windows; only the tray icon's own count here.)
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type != QtDebugMsg && type != QtInfoMsg && text.startsWith(QLatin1String("QSystemTrayIcon")))
+                    warnings.append(text);
+            });
+        platform::setSystemTrayAvailableOverride(true);
+        App::get().Event_Open();
+        qInstallMessageHandler(previous);
+        QVERIFY(App::get().mStatusItem->isShownInTray());
+        QVERIFY(!App::get().mStatusItem->image().picture.isNull());
+        QCOMPARE(warnings, QStringList());
     }
 
     void firstStartInstallsLanguagesAndAcceptingLeadsToMain()
@@ -353,6 +378,47 @@ private slots:
         QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2width", ""), QStringLiteral("820"));
         QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2top", ""), QStringLiteral("70"));
         QCOMPARE(modPalisade::getPrefsData("KorvaneFRMMAIN2max", ""), QStringLiteral("False"));
+    }
+
+    // The run as main() makes it. A quit asked for while the program opens (here by
+    // the answer to the settings file's failure box) ends the run without entering
+    // the event loop; were the loop entered, only the guard would end it.
+    void quitAskedForWhileOpeningEndsTheRun()
+    {
+        QFile blocker(env->programFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        platform::setQuitHandler({});
+        int boxes = 0;
+        platform::setMsgBoxHandler([&boxes](const platform::MsgBoxRequest&) {
+            ++boxes;
+            platform::Quit(3);
+            return platform::MsgResult::Ok;
+        });
+        QTimer::singleShot(3000, [] { QCoreApplication::exit(99); });
+        QCOMPARE(App::get().run(), 3);
+        QVERIFY(boxes > 0);
+    }
+
+    // Closing the last window in view, a secondary one, leaves the program running:
+    // it ends only through its own quit.
+    void closingTheLastSecondaryWindowKeepsTheProgram()
+    {
+        earlierRun({{"UserAgreement2", "True"}});
+        platform::setQuitHandler({});
+        QStringList inViewAtTheClose;
+        QTimer::singleShot(0, [&inViewAtTheClose] {
+            frmSplash::get()->hide();
+            frmAbout* about = frmAbout::get();
+            platform::showWindow(about);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    inViewAtTheClose.append(QString::fromLatin1(w->metaObject()->className()));
+            about->close();
+            QTimer::singleShot(200, [] { platform::Quit(7); });
+        });
+        QCOMPARE(App::get().run(), 7);
+        QCOMPARE(inViewAtTheClose, QStringList{"frmAbout"});
     }
 
     void statusItemDoubleClickShowsNoBox()

@@ -630,6 +630,9 @@ private slots:
         QTest::newRow("nothing before the bar") << HttpReply::ok("|203.0.113.9", "text/plain") << "";
         QTest::newRow("no bar") << HttpReply::ok("203.0.113.9", "text/plain") << "";
         QTest::newRow("short form") << HttpReply::ok("10.1|x", "text/plain") << "";
+        QTest::newRow("IPv6 with a plus") << HttpReply::ok("+0::1|x", "text/plain") << "";
+        QTest::newRow("IPv6 hex group") << HttpReply::ok("::0x1|x", "text/plain") << "";
+        QTest::newRow("IPv6 too many groups") << HttpReply::ok("00:2:1:1:2:1:11:1A1:11::|x", "text/plain") << "";
         HttpReply hangUp;
         hangUp.mode = HttpReply::Mode::CloseNoReply;
         QTest::newRow("connection closed") << hangUp << "";

@@ -25,6 +25,17 @@ private slots:
         QTest::newRow("v4 with a bar") << "203.0.113.7|x" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("html") << "<html>203.0.113.7</html>" << false;
+        // Forms a looser reader takes and inet_pton does not.
+        QTest::newRow("v6 with a plus") << "+0::1" << false;
+        QTest::newRow("v6 hex prefix") << "::0x1" << false;
+        QTest::newRow("v6 nine groups") << "00:2:1:1:2:1:11:1A1:11::" << false;
+        QTest::newRow("v6 five hex digits") << "::12345" << false;
+        QTest::newRow("v4 leading zero") << "010.0.0.1" << false;
+        QTest::newRow("v4 with a NUL after it") << QString::fromLatin1("203.0.113.7\0x", 13) << false;
+        // Forms inet_pton takes.
+        QTest::newRow("v6 written out") << "2001:0db8:0000:0000:0000:0000:0000:0001" << true;
+        QTest::newRow("v6 upper case") << "2001:DB8::A" << true;
+        QTest::newRow("v6 with a v4 tail") << "::ffff:192.0.2.1" << true;
     }
     void isIpAddress()
     {

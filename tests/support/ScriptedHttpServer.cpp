@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 QByteArray HttpRequest::header(const QByteArray& name) const
 {
@@ -74,6 +75,12 @@ public:
         ready->release();
     }
 
+    void pauseFor(int ms)
+    {
+        m_server->pauseAccepting();
+        QTimer::singleShot(ms, m_server, [server = m_server] { server->resumeAccepting(); });
+    }
+
     void stop()
     {
         delete m_server;
@@ -96,7 +103,11 @@ private:
             const QList<QByteArray> first = req.head.left(req.head.indexOf("\r\n")).split(' ');
             req.method = first.value(0);
             req.target = first.value(1);
-            answer(socket, m_owner->replyFor(req));
+            const HttpReply reply = m_owner->replyFor(req);
+            if (reply.delayMs > 0)
+                QTimer::singleShot(reply.delayMs, socket, [this, socket, reply] { answer(socket, reply); });
+            else
+                answer(socket, reply);
         });
     }
 
@@ -165,6 +176,11 @@ QString ScriptedHttpServer::url(const QString& path) const
         .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"))
         .arg(m_port)
         .arg(path);
+}
+
+void ScriptedHttpServer::acceptNothingFor(int ms)
+{
+    QMetaObject::invokeMethod(m_worker, [this, ms] { m_worker->pauseFor(ms); }, Qt::BlockingQueuedConnection);
 }
 
 void ScriptedHttpServer::route(const QByteArray& target, const HttpReply& reply)

@@ -32,6 +32,7 @@ struct HttpReply {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     Mode mode = Mode::Normal;
+    int delayMs = 0;  // how long the server waits after the request before it answers
 
     static HttpReply ok(const QByteArray& body, const QByteArray& contentType = "text/html");
     static HttpReply redirect(int status, const QByteArray& location);
@@ -48,6 +49,10 @@ public:
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>" (https for a TLS server) followed by the path.
     QString url(const QString& path) const;
+
+    // Accepts no connection for that long from now (the system still completes the
+    // handshake: a client connects, sends its request and waits for the answer).
+    void acceptNothingFor(int ms);
 
     // The reply for one request target (path with query, exactly as requested).
     void route(const QByteArray& target, const HttpReply& reply);
