@@ -1,4 +1,5 @@
 // The settings store against a real SQLite file in a temporary data folder.
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 
 #include "core/modPalisade.h"
@@ -8,9 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
+#include <memory>
 
 using namespace modPalisade;
 
@@ -33,24 +32,16 @@ public:
     Obstacle(const QString& kind, const QString& folder) : m_folder(folder), m_sizeLimit(kind == "size limit")
     {
         if (m_sizeLimit) {
-            // Past the limit a write fails with EFBIG instead of ending the process.
-            m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-            ::getrlimit(RLIMIT_FSIZE, &m_oldLimit);
-            rlimit limit = m_oldLimit;
-            limit.rlim_cur = 1;
-            m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            m_limit = std::make_unique<FileSizeLimit>(1);
+            m_active = m_limit->active();
         } else {
             m_active = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         }
     }
     ~Obstacle()
     {
-        if (m_sizeLimit) {
-            ::setrlimit(RLIMIT_FSIZE, &m_oldLimit);
-            std::signal(SIGXFSZ, m_oldSignal);
-        } else {
+        if (!m_sizeLimit)
             QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
     }
     // Whether a new file in the folder really cannot be written.
     bool blocks() const
@@ -68,8 +59,7 @@ private:
     QString m_folder;
     bool m_sizeLimit;
     bool m_active = false;
-    rlimit m_oldLimit{};
-    void (*m_oldSignal)(int) = SIG_DFL;
+    std::unique_ptr<FileSizeLimit> m_limit;
 };
 
 } // namespace

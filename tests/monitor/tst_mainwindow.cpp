@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: its controls, the lookups, the
 // change log, the interval, the opening and closing, and the status-bar menu.
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "ScriptedSmtpServer.h"
@@ -40,9 +41,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -185,20 +184,6 @@ QRect grownPlace(QRect place, platform::Locks locks, int dx, int dy)
         locks.testFlag(Lock::Top) ? place.setHeight(place.height() + dy) : place.translate(0, dy);
     return place;
 }
-
-// Restores what a test changed in the process-wide state.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = saved;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    rlimit saved {};
-};
 
 } // namespace
 
