@@ -162,7 +162,9 @@ frmMain::frmMain()
 
     // A success gives way after its few seconds also when no countdown runs.
     m_reportTimer = new QTimer(this);
+    m_reportTimer->setObjectName(QStringLiteral("reportTimer"));
     m_reportTimer->setSingleShot(true);
+    m_reportTimer->setTimerType(Qt::PreciseTimer);
     m_reportTimer->setInterval(int(kSuccessShownMs));
     connect(m_reportTimer, &QTimer::timeout, this, &frmMain::showStatusLine);
 
@@ -667,7 +669,7 @@ void frmMain::showReport(const QString& text, bool failure)
     if (failure)
         m_reportTimer->stop();
     else
-        m_reportTimer->start();
+        m_reportTimer->start(int(kSuccessShownMs));
     showStatusLine();
 }
 
@@ -689,6 +691,9 @@ void frmMain::showStatusLine()
         const qint64 shown = m_reportShownAt.msecsTo(platform::currentDateTime());
         if (shown < 0 || shown >= kSuccessShownMs)
             clearReport();
+        else if (!m_reportTimer->isActive())
+            // Woken before its time (a timer may fire a little early): wait for the rest.
+            m_reportTimer->start(int(kSuccessShownMs - shown));
     }
     const bool successStands = !m_report.isEmpty() && !m_reportIsFailure;
     if (!m_report.isEmpty())

@@ -1252,6 +1252,28 @@ private slots:
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
     }
 
+    // With no countdown running, a success gives way by its own timer; one that
+    // wakes a little early waits for the rest of the time.
+    void successGivesWayWithoutACountdown()
+    {
+        frmMain* w = open({"10.0.0.5"});
+        QCOMPARE(w->cmbInterval->currentText(), QStringLiteral("0"));
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        const QString sent = "Message sent -  " + kNow;
+        w->showReport(sent, false);
+        QCOMPARE(w->txtStatus->text(), sent);
+
+        auto* timer = w->findChild<QTimer*>(QStringLiteral("reportTimer"));
+        QVERIFY(timer);
+        // The single-shot timer goes off at what the clock calls 4.8 seconds.
+        platform::setClockOverride(platform::currentDateTime().addMSecs(4800));
+        timer->stop();
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(w->txtStatus->text(), sent);
+        platform::setClockOverride(platform::currentDateTime().addMSecs(300));
+        QTRY_COMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+    }
+
     void logWriteFailureIsToldUntilAWriteSucceeds()
     {
         QByteArray old;
