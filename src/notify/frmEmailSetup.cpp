@@ -316,7 +316,10 @@ void frmEmailSetup::Event_Open()
     // offer it, and a stored choice of it is not applied (nor changed).
     const bool easyOffered = !EasyAccount.isEmpty() && !EasyPassword.isEmpty();
     chkEasy->setEnabled(easyOffered);
-    chkEasy->setToolTip(easyOffered ? QString() : kNoEasyAccount);
+    QString noAccount = modLanguages::getCaption(QStringLiteral("MSG_EASYNOACCOUNT"));
+    if (noAccount.trimmed().isEmpty())
+        noAccount = kNoEasyAccount;
+    chkEasy->setToolTip(easyOffered ? QString() : noAccount);
     // Ticking the box runs its handler, which switches Easy mode on.
     if (easyOffered && modUsefulFunctions::cBool(getPrefsData(QStringLiteral("EasyMode"), QStringLiteral("False"))))
         chkEasy->setChecked(true);

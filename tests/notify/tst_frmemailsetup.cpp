@@ -478,23 +478,33 @@ private slots:
     {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
-        QTest::newRow("neither") << QString() << QString();
-        QTest::newRow("no password") << kEasyAccount << QString();
-        QTest::newRow("no address") << QString() << kEasyPassword;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("why");
+        const QString english = "Easy mode needs a mail account built into the program, and this build has none.";
+        QTest::newRow("neither") << QString() << QString() << "English - English" << english;
+        QTest::newRow("no password") << kEasyAccount << QString() << "English - English" << english;
+        QTest::newRow("no address") << QString() << kEasyPassword << "English - English" << english;
+        QTest::newRow("neither, in German")
+            << QString() << QString() << "German - Deutsch"
+            << "Der einfache Modus braucht ein in das Programm eingebautes E-Mail-Konto, und diese Ausgabe hat keines.";
     }
 
     void easyModeNeedsABuiltInAccount()
     {
         QFETCH(QString, account);
         QFETCH(QString, password);
+        QFETCH(QString, language);
+        QFETCH(QString, why);
+        modLanguages::createLanguageFiles();
+        modLanguages::ListLangs();
+        modLanguages::LoadLang(language);
         frmEmailSetup::EasyAccount = account;
         frmEmailSetup::EasyPassword = password;
         savePrefsData("EasyMode", "True");
         frmEmailSetup* w = openSetup();
         QVERIFY(!w->chkEasy->isEnabled());
         QVERIFY(!w->chkEasy->isChecked());
-        QCOMPARE(w->chkEasy->toolTip(), QStringLiteral("Easy mode needs a mail account built into the program, "
-                                                       "and this build has none."));
+        QCOMPARE(w->chkEasy->toolTip(), why);
         QVERIFY(w->txtServer->isEnabled() && w->txtPassword->isEnabled() && w->cmbPresets->isEnabled());
         QCOMPARE(w->txtServer->text(), frmEmailSetup::ExampleServer);
         QTest::mouseClick(w->chkEasy, Qt::LeftButton, {}, QPoint(8, w->chkEasy->height() / 2));
