@@ -208,8 +208,10 @@ QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32
 void getProxySettings(bool& useProxy, QString& server, qint32& port, bool& authenticate, QString& user,
                       QString& password)
 {
-    authenticate = platform::textEquals(modPalisade::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False")),
-                                        QStringLiteral("True"));
+    // One read serves both readings of the flag: strict outside the manual mode,
+    // lenient within it.
+    const QString auth = modPalisade::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False"));
+    authenticate = platform::textEquals(auth, QStringLiteral("True"));
     user = modPalisade::getPrefsData(QStringLiteral("sProxyUser"), QString());
     password = modPalisade::getPrefsData(QStringLiteral("sProxyPass"), QString());
     const QString mode = modPalisade::getPrefsData(QStringLiteral("iProxy"), QStringLiteral("1"));
@@ -220,7 +222,7 @@ void getProxySettings(bool& useProxy, QString& server, qint32& port, bool& authe
         useProxy = true;
         server = modPalisade::getPrefsData(QStringLiteral("sProxyServer"), QString());
         port = cInt(modPalisade::getPrefsData(QStringLiteral("iProxyPort"), QStringLiteral("80")));
-        authenticate = cBool(modPalisade::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False")));
+        authenticate = cBool(auth);
     }
     // Any other mode leaves the caller's values as they were.
 }
