@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QTextCursor>
 #include <QUrl>
+#include <optional>
 
 namespace modUsefulFunctions {
 
@@ -120,32 +121,47 @@ QDeadlineTimer deadlineFor(qint32 timeoutSeconds)
     return QDeadlineTimer(qint64(timeoutSeconds) * 1000, Qt::PreciseTimer);
 }
 
+// What one reply comes to: a redirect to follow, or the text it gives in place of
+// a body (the body itself or an error text) with the status behind it (0 when the
+// connection failed or the redirects gave out).
+struct Outcome {
+    std::optional<QString> follow;
+    QByteArray text;
+    qint32 status = 0;
+};
+
+Outcome outcomeOf(const QString& requested, const platform::HttpGetResult& reply, qint32 depth)
+{
+    Outcome o;
+    if (!reply.complete) {
+        o.text = kConnectionError;
+    } else if (reply.status == 301 || reply.status == 302) {
+        const QString next = redirectTarget(requested, reply);
+        if (sameAddress(next, requested))
+            o.text = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02")).toUtf8();
+        else if (depth < 10)
+            o.follow = next;
+        else
+            o.text = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01")).toUtf8();
+    } else if (reply.status == 407) {
+        o.status = reply.status;
+        o.text = proxyWantsCredentials().toUtf8();
+    } else {
+        o.status = reply.status;
+        o.text = reply.body;
+    }
+    return o;
+}
+
 QByteArray fetchBytes(const QString& address, QPlainTextEdit* logArea, qint32 depth, const QDeadlineTimer& deadline,
                       qint32* status)
 {
     const QPointer<QPlainTextEdit> log(logArea);
     const QString requested = platform::textReplace(address, QStringLiteral(" "), QStringLiteral("%20"));
-    const platform::HttpGetResult reply = requestLogged(requested, log, deadline);
+    const Outcome o = outcomeOf(requested, requestLogged(requested, log, deadline), depth);
 
-    QByteArray result;
-    qint32 resultStatus = 0;
-    if (!reply.complete) {
-        result = kConnectionError;
-    } else if (reply.status == 301 || reply.status == 302) {
-        const QString next = redirectTarget(requested, reply);
-        if (sameAddress(next, requested))
-            result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02")).toUtf8();
-        else if (depth < 10)
-            result = fetchBytes(next, log, depth + 1, deadline, &resultStatus);
-        else
-            result = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01")).toUtf8();
-    } else if (reply.status == 407) {
-        resultStatus = reply.status;
-        result = proxyWantsCredentials().toUtf8();
-    } else {
-        resultStatus = reply.status;
-        result = reply.body;
-    }
+    qint32 resultStatus = o.status;
+    const QByteArray result = o.follow ? fetchBytes(*o.follow, log, depth + 1, deadline, &resultStatus) : o.text;
     if (status)
         *status = resultStatus;
     logResult(QString::fromUtf8(result), log);
@@ -156,34 +172,18 @@ QPixmap fetchPicture(const QString& address, QPlainTextEdit* logArea, qint32 dep
 {
     const QPointer<QPlainTextEdit> log(logArea);
     const platform::HttpGetResult reply = requestLogged(address, log, deadline);
+    const Outcome o = outcomeOf(address, reply, depth);
 
-    QString status;
     QPixmap picture;
-    bool followed = false;
-    if (!reply.complete) {
-        status = QString::fromUtf8(kConnectionError);
-    } else if (reply.status == 301 || reply.status == 302) {
-        const QString next = redirectTarget(address, reply);
-        if (sameAddress(next, address)) {
-            status = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02"));
-        } else if (depth < 10) {
-            picture = fetchPicture(next, log, depth + 1, deadline);
-            followed = true;
-        } else {
-            status = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01"));
-        }
-    } else if (reply.status == 407) {
-        status = proxyWantsCredentials();
-    } else {
-        status = QString::fromUtf8(reply.body);
-    }
-    // Whatever the status, the body may be a picture; a half-arrived one is not.
-    if (reply.complete && !followed) {
+    if (o.follow) {
+        picture = fetchPicture(*o.follow, log, depth + 1, deadline);
+    } else if (reply.complete) {
+        // Whatever the status, the body may be a picture; a half-arrived one is not.
         const QImage image = QImage::fromData(reply.body);
         if (!image.isNull())
             picture = QPixmap::fromImage(image);
     }
-    logResult(status, log);
+    logResult(QString::fromUtf8(o.text), log);
     return picture;
 }
 
@@ -208,8 +208,10 @@ QPixmap getPictureSource(const QString& address, QPlainTextEdit* logArea, qint32
 void getProxySettings(bool& useProxy, QString& server, qint32& port, bool& authenticate, QString& user,
                       QString& password)
 {
-    authenticate = platform::textEquals(modPalisade::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False")),
-                                        QStringLiteral("True"));
+    // One read serves both readings of the flag: strict outside the manual mode,
+    // lenient within it.
+    const QString auth = modPalisade::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False"));
+    authenticate = platform::textEquals(auth, QStringLiteral("True"));
     user = modPalisade::getPrefsData(QStringLiteral("sProxyUser"), QString());
     password = modPalisade::getPrefsData(QStringLiteral("sProxyPass"), QString());
     const QString mode = modPalisade::getPrefsData(QStringLiteral("iProxy"), QStringLiteral("1"));
@@ -220,7 +222,7 @@ void getProxySettings(bool& useProxy, QString& server, qint32& port, bool& authe
         useProxy = true;
         server = modPalisade::getPrefsData(QStringLiteral("sProxyServer"), QString());
         port = cInt(modPalisade::getPrefsData(QStringLiteral("iProxyPort"), QStringLiteral("80")));
-        authenticate = cBool(modPalisade::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False")));
+        authenticate = cBool(auth);
     }
     // Any other mode leaves the caller's values as they were.
 }

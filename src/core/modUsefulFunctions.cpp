@@ -123,16 +123,7 @@ void keepOnScreen(QWidget* window)
     for (const QScreen* s : screens)
         if (s->availableGeometry().intersects(frame))
             return;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return;
-    const QRect avail = primary->availableGeometry();
-    QPoint at = avail.topLeft();
-    if (frame.width() < avail.width())
-        at.setX(avail.x() + (avail.width() - frame.width()) / 2);
-    if (frame.height() < avail.height())
-        at.setY(avail.y() + (avail.height() - frame.height()) / 2);
-    window->move(at);
+    platform::centreOnMainScreen(window);
 }
 } // namespace
 

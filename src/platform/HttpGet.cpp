@@ -126,7 +126,6 @@ protected:
         } else if (status.isValid() && !isTransportFailure(error)) {
             result.complete = true;
             result.status = status.toInt();
-            result.hasLocation = reply->hasRawHeader("Location");
             result.location = reply->rawHeader("Location");
             result.body = body;
         }

@@ -27,8 +27,7 @@ struct HttpGetRequest {
 struct HttpGetResult {
     bool complete = false;     // false: connection failed, time-out, malformed or oversized reply
     int status = 0;            // the reply's status when complete
-    bool hasLocation = false;
-    QByteArray location;       // the "Location" header as received
+    QByteArray location;       // the "Location" header as received; empty when missing
     QByteArray body;           // the body as received, undecoded
 };
 

@@ -4,6 +4,7 @@
 #include "TestCertificates.h"
 #include "TestEnv.h"
 #include "TinyProxy.h"
+#include "WindowsOfKind.h"
 
 #include "core/modPalisade.h"
 #include "core/modUsefulFunctions.h"
@@ -67,10 +68,7 @@ HttpReply trap(const HttpRequest&)
 
 bool proxyWindowShown()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<frmProxy*>(w) && w->isVisible())
-            return true;
-    return false;
+    return !shownWindows<frmProxy>().isEmpty();
 }
 
 } // namespace
@@ -99,9 +97,7 @@ private slots:
     {
         log.reset();
         server.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmProxy*>(w))
-                delete w;
+        discardWindows<frmProxy>();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy);
         env.reset();
     }

@@ -1,5 +1,6 @@
 // The program's start, one scenario per process (ctest runs each function alone).
 #include "TestEnv.h"
+#include "WindowsOfKind.h"
 
 #include "core/App.h"
 #include "core/frmAgreement.h"
@@ -29,16 +30,6 @@
 #include <QtTest>
 
 namespace {
-template <class W>
-QList<W*> shownWindows()
-{
-    QList<W*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* x = qobject_cast<W*>(w); x && x->isVisible())
-            out.append(x);
-    return out;
-}
-
 template <class W>
 int windowsOfClass()
 {
