@@ -173,6 +173,9 @@ private:
     void onTick();
     void handleReply();
     Step answer();
+    Step answerBeforeEncryption();
+    Step greet();
+    Step goodbye();
     void startWaiting();
     void stopWaiting();
     void write(const QString& text, const QString& shown);
