@@ -12,6 +12,7 @@
 #include "platform/EdgeLocks.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "settings_windows/NotificationSetup.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -360,13 +361,8 @@ void frmEmailSetup::cmdOK_Action(QPushButton* /*button*/)
     savePrefsData(QStringLiteral("EMAuth"), boolText(chkAuth->isChecked()));
     savePrefsData(QStringLiteral("EMMessage"), EditField1->toPlainText());
     savePrefsData(QStringLiteral("EMSetup"), QStringLiteral("True"));
-    // An e-mail goes out when a refresh finds a change: with no refresh running
-    // there would never be one, so the hourly refresh starts, as the other
-    // notification windows' OK does.
-    if (frmMain* main = frmMain::existing(); main && main->cmbInterval->currentText() == QLatin1String("0")) {
-        main->cmbInterval->setCurrentText(QStringLiteral("60"));
-        main->doChange();
-    }
+    // As the other notification windows' OK does; the e-mail window ticks no box.
+    NotificationSetup::startRefreshWhenOff();
     close();
 }
 

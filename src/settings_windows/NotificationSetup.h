@@ -1,7 +1,8 @@
 #pragma once
 // What the website and the program notification windows share: the address
 // placeholders of the current language, the Insert list that puts them into a
-// template, and switching the notification on in the main window after OK.
+// template, and switching the notification on in the main window after OK (the
+// e-mail window's OK starts the refresh through the same piece).
 #include <QString>
 
 class QCheckBox;
@@ -26,5 +27,10 @@ QString insertRow(int row, const QString& text, const QString& defaultTemplate);
 // ticked (a tick runs the box's own handling, as a click does), and starts the
 // refresh at 60 minutes when none is set.
 void switchOnInMainWindow(QCheckBox* externalBox, QCheckBox* internalBox);
+
+// After a notification window's OK: a notification goes out only when a refresh
+// finds a change, so the main window's interval "0" becomes "60" and the refresh
+// starts; any other interval stays. Nothing happens while there is no main window.
+void startRefreshWhenOff();
 
 } // namespace NotificationSetup
