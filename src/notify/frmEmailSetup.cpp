@@ -65,11 +65,10 @@ QString caption(const char* key)
     return modLanguages::getCaption(QString::fromLatin1(key));
 }
 
-// "$" + the caption of MSG_EMVAR0n + "$": placeholder n (1 to 6) in the current language.
+// Placeholder n (1 to 6, the caption MSG_EMVAR0n) in the current language.
 QString placeholder(int n)
 {
-    return QLatin1Char('$') + modLanguages::getCaption(QStringLiteral("MSG_EMVAR0") + QString::number(n))
-         + QLatin1Char('$');
+    return NotificationSetup::placeholder(QStringLiteral("MSG_EMVAR0") + QString::number(n));
 }
 
 QString boolText(bool b)

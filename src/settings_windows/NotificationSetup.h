@@ -10,8 +10,9 @@ class QComboBox;
 
 namespace NotificationSetup {
 
-// "$" + the caption + "$": the placeholder of the internal (MSG_EMVAR01) or the
-// external (MSG_EMVAR02) address, spelled in the current language.
+// "$" + the caption + "$": the placeholder of a caption key (the internal address
+// MSG_EMVAR01, the external MSG_EMVAR02, ... up to MSG_EMVAR06), spelled in the
+// current language.
 QString placeholder(const QString& captionKey);
 
 // Fills the Insert list afresh with its rows Internal, External and Default in the
