@@ -499,10 +499,7 @@ void clsSMTP::onEncrypted()
     Output(getCaption(QStringLiteral("MSG_SSL")));
     if (SentStartTLS) {
         // What the server said before encryption counts no more: greet it again.
-        write(QStringLiteral("EHLO %1").arg(Auth ? QStringLiteral("SendingAuthMail")
-                                                 : QStringLiteral("SendingMail"))
-                  + kEol,
-              {});
+        greet();
         startWaiting();
     }
 }
@@ -661,39 +658,14 @@ void clsSMTP::Respond()
 
 clsSMTP::Step clsSMTP::answer()
 {
-    const QString helloName = Auth ? QStringLiteral("SendingAuthMail") : QStringLiteral("SendingMail");
-    // With encryption asked for, nothing but the greeting (EHLO, then STARTTLS
-    // once offered) and QUIT goes out before the connection is encrypted, whatever
-    // the server says: a login, an address or the message never travel in clear.
-    if (SSL && !m_encrypted) {
-        const bool inTurn = Status == 220 || Status == 221
-                         || ((Status == 250 || Status == 251) && !SentStartTLS);
-        if (!inTurn) {
-            fail(QString::fromLatin1(kReasonBeforeTLS) + m_lastReply.join(QLatin1Char(' ')), true);
-            return Step::Ended;
-        }
-    }
+    // With encryption asked for, the dialogue in clear only leads up to it.
+    if (SSL && !m_encrypted)
+        return answerBeforeEncryption();
     switch (Status) {
     case 220:
-        if (SentStartTLS && !m_encrypted) {
-            // Nothing the server sent before the handshake may be read after it.
-            m_pending.clear();
-            m_replyLines.clear();
-            mySSLSocket->startClientEncryption();
-            startWaiting();
-            return Step::Handshake;
-        }
-        // STARTTLS is an extension: asking for it needs EHLO.
-        if (Auth || startTLSNeeded())
-            write(QStringLiteral("EHLO ") + helloName + kEol, {});
-        else
-            write(QStringLiteral("HELO SendingMail") + kEol, {});
-        return Step::Wrote;
+        return greet();
     case 221:
-        if (!m_outcomeTold)
-            tellOutcome(false, m_lastReply.join(QLatin1Char(' ')));
-        endDialogue(Close::Gently);
-        return Step::Closed;
+        return goodbye();
     case 235:
         if (SentEmailFrom)
             return Step::Nothing;
@@ -702,18 +674,6 @@ clsSMTP::Step clsSMTP::answer()
         return Step::Wrote;
     case 250:
     case 251:  // "will forward": as good as 250 for a recipient
-        if (startTLSNeeded() && !SentStartTLS) {
-            bool offered = false;
-            for (const QString& line : m_lastReply)
-                offered = offered || platform::textEquals(line.mid(4).trimmed(), QStringLiteral("STARTTLS"));
-            if (!offered) {
-                fail(QString::fromLatin1(kReasonNoStartTLS), true);
-                return Step::Ended;
-            }
-            SentStartTLS = true;
-            write(QStringLiteral("STARTTLS") + kEol, {});
-            return Step::Wrote;
-        }
         if (Auth && !SentAuth) {
             SentAuth = true;
             write(QStringLiteral("AUTH LOGIN") + kEol, {});
@@ -735,8 +695,8 @@ clsSMTP::Step clsSMTP::answer()
         }
         return Step::Wrote;
     case 334:
-        // Credentials only when asked for, and never in clear when TLS was wanted.
-        if (!SentAuth || (SSL && !m_encrypted))
+        // Credentials only when asked for.
+        if (!SentAuth)
             return Step::Nothing;
         if (!SentAuthLogin) {
             SentAuthLogin = true;
@@ -773,6 +733,66 @@ clsSMTP::Step clsSMTP::answer()
     default:
         return Step::Nothing;
     }
+}
+
+// Before the connection is encrypted, with encryption asked for: the greeting,
+// STARTTLS once the server offers it, the handshake once it agrees, and goodbye.
+// Whatever else the server says ends the dialogue there, so a login, an address
+// or the message never travel in clear.
+clsSMTP::Step clsSMTP::answerBeforeEncryption()
+{
+    switch (Status) {
+    case 220:
+        if (!SentStartTLS)
+            return greet();
+        // Nothing the server sent before the handshake may be read after it.
+        m_pending.clear();
+        m_replyLines.clear();
+        mySSLSocket->startClientEncryption();
+        startWaiting();
+        return Step::Handshake;
+    case 221:
+        return goodbye();
+    case 250:
+    case 251:
+        if (startTLSNeeded() && !SentStartTLS) {
+            bool offered = false;
+            for (const QString& line : m_lastReply)
+                offered = offered || platform::textEquals(line.mid(4).trimmed(), QStringLiteral("STARTTLS"));
+            if (!offered) {
+                fail(QString::fromLatin1(kReasonNoStartTLS), true);
+                return Step::Ended;
+            }
+            SentStartTLS = true;
+            write(QStringLiteral("STARTTLS") + kEol, {});
+            return Step::Wrote;
+        }
+        break;
+    default:
+        break;
+    }
+    fail(QString::fromLatin1(kReasonBeforeTLS) + m_lastReply.join(QLatin1Char(' ')), true);
+    return Step::Ended;
+}
+
+clsSMTP::Step clsSMTP::greet()
+{
+    // STARTTLS is an extension: asking for it needs EHLO.
+    if (Auth || startTLSNeeded())
+        write(QStringLiteral("EHLO ") + (Auth ? QStringLiteral("SendingAuthMail") : QStringLiteral("SendingMail"))
+                  + kEol,
+              {});
+    else
+        write(QStringLiteral("HELO SendingMail") + kEol, {});
+    return Step::Wrote;
+}
+
+clsSMTP::Step clsSMTP::goodbye()
+{
+    if (!m_outcomeTold)
+        tellOutcome(false, m_lastReply.join(QLatin1Char(' ')));
+    endDialogue(Close::Gently);
+    return Step::Closed;
 }
 
 void clsSMTP::write(const QString& text, const QString& shown)

@@ -81,7 +81,7 @@ public:
 
     // The port on which servers expect TLS from the first byte (submissions).
     qint32 ImplicitTLSPort = 465;
-    // STARTTLS was asked for and the connection is encrypted since.
+    // STARTTLS went out; the server's 220 to it starts the handshake.
     bool SentStartTLS = false;
     // The end of data went out; the next reply tells whether the message was taken.
     bool SentMessage = false;
@@ -173,6 +173,9 @@ private:
     void onTick();
     void handleReply();
     Step answer();
+    Step answerBeforeEncryption();
+    Step greet();
+    Step goodbye();
     void startWaiting();
     void stopWaiting();
     void write(const QString& text, const QString& shown);

@@ -12,6 +12,7 @@
 #include "platform/EdgeLocks.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "settings_windows/NotificationSetup.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -64,11 +65,10 @@ QString caption(const char* key)
     return modLanguages::getCaption(QString::fromLatin1(key));
 }
 
-// "$" + the caption of MSG_EMVAR0n + "$": placeholder n (1 to 6) in the current language.
+// Placeholder n (1 to 6, the caption MSG_EMVAR0n) in the current language.
 QString placeholder(int n)
 {
-    return QLatin1Char('$') + modLanguages::getCaption(QStringLiteral("MSG_EMVAR0") + QString::number(n))
-         + QLatin1Char('$');
+    return NotificationSetup::placeholder(QStringLiteral("MSG_EMVAR0") + QString::number(n));
 }
 
 QString boolText(bool b)
@@ -360,13 +360,8 @@ void frmEmailSetup::cmdOK_Action(QPushButton* /*button*/)
     savePrefsData(QStringLiteral("EMAuth"), boolText(chkAuth->isChecked()));
     savePrefsData(QStringLiteral("EMMessage"), EditField1->toPlainText());
     savePrefsData(QStringLiteral("EMSetup"), QStringLiteral("True"));
-    // An e-mail goes out when a refresh finds a change: with no refresh running
-    // there would never be one, so the hourly refresh starts, as the other
-    // notification windows' OK does.
-    if (frmMain* main = frmMain::existing(); main && main->cmbInterval->currentText() == QLatin1String("0")) {
-        main->cmbInterval->setCurrentText(QStringLiteral("60"));
-        main->doChange();
-    }
+    // As the other notification windows' OK does; the e-mail window ticks no box.
+    NotificationSetup::startRefreshWhenOff();
     close();
 }
 

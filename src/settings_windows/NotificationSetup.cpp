@@ -44,11 +44,21 @@ void switchOnInMainWindow(QCheckBox* externalBox, QCheckBox* internalBox)
         externalBox->setChecked(true);
         internalBox->setChecked(true);
     }
-    frmMain* main = frmMain::get();
-    if (main->cmbInterval->currentText() == QLatin1String("0")) {
+    startRefreshWhenOff();
+}
+
+void startRefreshWhenOff()
+{
+    frmMain* main = frmMain::existing();
+    if (!main || main->cmbInterval->currentText() != QLatin1String("0"))
+        return;
+    {
+        // The list's own change handling would apply (and store) the new text a
+        // first time; it is applied once, here.
+        const QSignalBlocker quiet(main->cmbInterval);
         main->cmbInterval->setCurrentText(QStringLiteral("60"));
-        main->doChange();
     }
+    main->doChange();
 }
 
 } // namespace NotificationSetup
