@@ -101,7 +101,9 @@ QList<QStringList> parseLog(const QByteArray& bytes)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const qsizetype typeBar = line.lastIndexOf(QLatin1Char('|'));
-        if (typeBar < 0)
+        // A bar at the very start is the only one: two fields. (Searching back
+        // from before it would start again at the end of the line.)
+        if (typeBar <= 0)
             continue;
         const qsizetype dateBar = line.lastIndexOf(QLatin1Char('|'), typeBar - 1);
         if (dateBar < 0)

@@ -736,6 +736,7 @@ private slots:
         QTest::newRow("no line end at all") << QByteArray("A|d1|External") << QStringList();
         QTest::newRow("short, bare and blank lines skipped")
             << QByteArray("A|d1\nnothing here\n\n\r\nB|d2|Internal\n") << QStringList{"B;d2;Internal"};
+        QTest::newRow("two fields, the address empty") << QByteArray("|Internal\n") << QStringList();
         QTest::newRow("address holding bars")
             << QByteArray("10.0.0.5|192.168.1.20|d3|Internal\n")
             << QStringList{"10.0.0.5|192.168.1.20;d3;Internal"};
