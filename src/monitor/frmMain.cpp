@@ -687,7 +687,7 @@ void frmMain::showStatusLine()
     QStringList parts;
     if (!m_logProblemKey.isEmpty())
         parts.append(modLanguages::getCaption(m_logProblemKey) + QLatin1Char(' ')
-                     + QDir::toNativeSeparators(logFilePath()));
+                     + QDir::toNativeSeparators(m_logProblemPath));
     if (!m_report.isEmpty() && !m_reportIsFailure) {
         // A clock set back counts as the time being up.
         const qint64 shown = m_reportShownAt.msecsTo(platform::currentDateTime());
@@ -858,12 +858,13 @@ bool frmMain::saveIPData(const QString& address, const QString& type, const QStr
 
 bool frmMain::recordChanges()
 {
-    auto told = [this](const char* key) {
+    const QString path = logFilePath();
+    auto told = [this, &path](const char* key) {
         m_logProblemKey = QString::fromLatin1(key);
+        m_logProblemPath = path;
         showStatusLine();
         return false;
     };
-    const QString path = logFilePath();
     if (path.isEmpty())
         return told("MSG_LOGWRITE");
     QByteArray old;
@@ -902,6 +903,7 @@ bool frmMain::loadIPData()
         // The log is there but unreadable: every address of this run looks new
         // and is announced; the user is told why until the log takes a change.
         m_logProblemKey = QStringLiteral("MSG_LOGREAD");
+        m_logProblemPath = path;
         showStatusLine();
         return true;
     }

@@ -1376,6 +1376,29 @@ private slots:
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
     }
 
+    // A tick counts down and shows it: it touches no file and no setting, also while
+    // the status line tells of a log that cannot be written.
+    void ticksLeaveTheDiskAlone()
+    {
+        frmMain* w = open({"10.0.0.5"});
+        oneMinuteRefresh(w);
+        QVERIFY(QFile::remove(logPath()));
+        QVERIFY(QDir().mkpath(logPath() + "/inside"));
+        platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
+        clickButton(w->cmdRefreshInt);
+        const QString told = kCannotRead + QDir::toNativeSeparators(logPath());
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+
+        // The whole program folder goes away while the countdown runs.
+        const QString folder = env->programFolder();
+        QVERIFY(QDir().rename(folder, folder + ".away"));
+        tick(w, 3);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 57 Seconds"}));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(env->boxes.isEmpty());
+        QVERIFY(QDir().rename(folder + ".away", folder));
+    }
+
     // ---- change log columns ----------------------------------------------------
 
     void logColumnsFitTheDateAndTheType_data()
