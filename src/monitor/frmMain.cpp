@@ -548,7 +548,11 @@ void frmMain::Event_Open()
     QString interval = modPalisade::getPrefsData(QStringLiteral("cmbInterval"), QStringLiteral("0"));
     if (interval == QLatin1String("-1"))
         interval = QStringLiteral("0");
-    cmbInterval->setCurrentText(interval);
+    {
+        // The box's change handler would apply and store it too: once is enough.
+        const QSignalBlocker quiet(cmbInterval);
+        cmbInterval->setCurrentText(interval);
+    }
     doChange();
 
     step("change log");
