@@ -101,7 +101,9 @@ QList<QStringList> parseLog(const QByteArray& bytes)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const qsizetype typeBar = line.lastIndexOf(QLatin1Char('|'));
-        if (typeBar < 0)
+        // A bar at the very start is the only one: two fields. (Searching back
+        // from before it would start again at the end of the line.)
+        if (typeBar <= 0)
             continue;
         const qsizetype dateBar = line.lastIndexOf(QLatin1Char('|'), typeBar - 1);
         if (dateBar < 0)
@@ -546,7 +548,11 @@ void frmMain::Event_Open()
     QString interval = modPalisade::getPrefsData(QStringLiteral("cmbInterval"), QStringLiteral("0"));
     if (interval == QLatin1String("-1"))
         interval = QStringLiteral("0");
-    cmbInterval->setCurrentText(interval);
+    {
+        // The box's change handler would apply and store it too: once is enough.
+        const QSignalBlocker quiet(cmbInterval);
+        cmbInterval->setCurrentText(interval);
+    }
     doChange();
 
     step("change log");
@@ -685,7 +691,7 @@ void frmMain::showStatusLine()
     QStringList parts;
     if (!m_logProblemKey.isEmpty())
         parts.append(modLanguages::getCaption(m_logProblemKey) + QLatin1Char(' ')
-                     + QDir::toNativeSeparators(logFilePath()));
+                     + QDir::toNativeSeparators(m_logProblemPath));
     if (!m_report.isEmpty() && !m_reportIsFailure) {
         // A clock set back counts as the time being up.
         const qint64 shown = m_reportShownAt.msecsTo(platform::currentDateTime());
@@ -856,12 +862,13 @@ bool frmMain::saveIPData(const QString& address, const QString& type, const QStr
 
 bool frmMain::recordChanges()
 {
-    auto told = [this](const char* key) {
+    const QString path = logFilePath();
+    auto told = [this, &path](const char* key) {
         m_logProblemKey = QString::fromLatin1(key);
+        m_logProblemPath = path;
         showStatusLine();
         return false;
     };
-    const QString path = logFilePath();
     if (path.isEmpty())
         return told("MSG_LOGWRITE");
     QByteArray old;
@@ -900,6 +907,7 @@ bool frmMain::loadIPData()
         // The log is there but unreadable: every address of this run looks new
         // and is announced; the user is told why until the log takes a change.
         m_logProblemKey = QStringLiteral("MSG_LOGREAD");
+        m_logProblemPath = path;
         showStatusLine();
         return true;
     }

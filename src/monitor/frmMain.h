@@ -263,8 +263,10 @@ private:
     void fitLogColumns();
 
     QWidget* m_area = nullptr;
-    // The status line's parts (see setStatus).
+    // The status line's parts (see setStatus). A log problem is shown with the
+    // file's path as it was found, so the line is made again without the disk.
     QString m_logProblemKey;
+    QString m_logProblemPath;
     QString m_report;
     bool m_reportIsFailure = false;
     QDateTime m_reportShownAt;

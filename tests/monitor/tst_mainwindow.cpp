@@ -35,6 +35,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSslSocket>
 #include <QStyle>
 #include <QTcpSocket>
@@ -141,6 +143,40 @@ void tick(frmMain* w, int seconds = 1)
         platform::setClockOverride(platform::currentDateTime().addSecs(1));
         w->timRefresh_Action(w->timRefresh);
     }
+}
+
+// From now on the settings file itself keeps every value written under the name,
+// in order, so a test sees how often the program stores it.
+void recordWritesOf(const QString& name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writes"));
+        db.setDatabaseName(modPalisade::DBPrefs);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("create table writes (Value TEXT)")));
+        for (const char* event : {"insert", "update"})
+            QVERIFY(q.exec(QStringLiteral("create trigger written_on_%1 after %1 on prefs when new.Name = '%2' "
+                                          "begin insert into writes values (new.Value); end")
+                               .arg(QLatin1String(event), name)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writes"));
+}
+
+QStringList recordedWrites()
+{
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writes"));
+        db.setDatabaseName(modPalisade::DBPrefs);
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("select Value from writes order by rowid"), db);
+            while (q.next())
+                values.append(q.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writes"));
+    return values;
 }
 
 // A one-minute refresh whose ticks the test gives itself.
@@ -736,6 +772,7 @@ private slots:
         QTest::newRow("no line end at all") << QByteArray("A|d1|External") << QStringList();
         QTest::newRow("short, bare and blank lines skipped")
             << QByteArray("A|d1\nnothing here\n\n\r\nB|d2|Internal\n") << QStringList{"B;d2;Internal"};
+        QTest::newRow("two fields, the address empty") << QByteArray("|Internal\n") << QStringList();
         QTest::newRow("address holding bars")
             << QByteArray("10.0.0.5|192.168.1.20|d3|Internal\n")
             << QStringList{"10.0.0.5|192.168.1.20;d3;Internal"};
@@ -1086,9 +1123,12 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, running);
         modPalisade::savePrefsData("cmbInterval", stored);
+        recordWritesOf("cmbInterval");
         frmMain* w = open();
         QCOMPARE(w->cmbInterval->currentText(), shown);
         QCOMPARE(modPalisade::getPrefsData("cmbInterval", "unset"), shown);
+        // Stored again once: putting the text into the box is no change of the user's.
+        QCOMPARE(recordedWrites(), QStringList{shown});
         QCOMPARE(w->timRefresh->isActive(), running);
         QCOMPARE(w->cmbInterval->count(), 10);
     }
@@ -1373,6 +1413,29 @@ private slots:
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), "10.0.0.5|" + kNow.toUtf8() + "|Internal\n" + kept);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+    }
+
+    // A tick counts down and shows it: it touches no file and no setting, also while
+    // the status line tells of a log that cannot be written.
+    void ticksLeaveTheDiskAlone()
+    {
+        frmMain* w = open({"10.0.0.5"});
+        oneMinuteRefresh(w);
+        QVERIFY(QFile::remove(logPath()));
+        QVERIFY(QDir().mkpath(logPath() + "/inside"));
+        platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
+        clickButton(w->cmdRefreshInt);
+        const QString told = kCannotRead + QDir::toNativeSeparators(logPath());
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+
+        // The whole program folder goes away while the countdown runs.
+        const QString folder = env->programFolder();
+        QVERIFY(QDir().rename(folder, folder + ".away"));
+        tick(w, 3);
+        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 57 Seconds"}));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(env->boxes.isEmpty());
+        QVERIFY(QDir().rename(folder + ".away", folder));
     }
 
     // ---- change log columns ----------------------------------------------------
