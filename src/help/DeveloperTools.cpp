@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -177,18 +176,14 @@ QString getLangShort(const QString& name)
     const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return {};
-    QFile f(folder + QStringLiteral("/LocalizationGlobal.xml"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = QString::fromUtf8(f.readAll());
+    const QString text = readLanguageFile(folder + QStringLiteral("/LocalizationGlobal.xml"));
 
     const QString nameTag = QStringLiteral("<LANGUAGE_NAME>");
     const QString attribute = QStringLiteral("xml:lang=");
     QString code;
     scanLanguageGroups(text, [&](const QString& group) {
         QString groupName;
-        if (!elementText(group, nameTag, QStringLiteral("</LANGUAGE_NAME>"), groupName)
-            || !platform::textEquals(groupName, name))
+        if (!languageGroupName(group, groupName) || !platform::textEquals(groupName, name))
             return true;
         // The last attribute before the name, within the group: the group's own.
         const qsizetype nameEnd = platform::textFind(group, nameTag) + nameTag.size();

@@ -73,21 +73,6 @@ bool writeWhole(const QString& path, const QString& text)
     return platform::replaceFile(path, text.toUtf8());
 }
 
-// The whole file as UTF-8 text; empty when it cannot be opened.
-QString readWhole(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-// The display name of a group, exactly as written between its name tags.
-bool groupName(const QString& group, QString& name)
-{
-    return elementText(group, kNameOpen, kNameClose, name);
-}
-
 // A display name reduced for matching: trimmed and cut at its first "-".
 QString matchName(const QString& name)
 {
@@ -116,7 +101,7 @@ bool findGroup(const QString& text, const QString& wanted, QString& found)
     bool matched = false;
     scanLanguageGroups(text, [&](const QString& group) {
         QString name;
-        if (groupName(group, name) && textEquals(matchName(name), wanted)) {
+        if (languageGroupName(group, name) && textEquals(matchName(name), wanted)) {
             found = group;
             matched = true;
             return false;
@@ -143,27 +128,41 @@ QString LocalizationGlobal()
     return platform::resourceText(QStringLiteral("LocalizationGlobal.txt"));
 }
 
-void scanLanguageGroups(const QString& text, const std::function<bool(const QString& group)>& visit)
+bool scanLanguageGroups(const QString& text, const std::function<bool(const QString& group)>& visit)
 {
     qsizetype p = 0;
     while (p < text.size()) {
         const qsizetype s = textFind(text, kGroupOpen, p);
         if (s < 0)
-            return;
+            return true;
         // The end is looked for from p, as the opening tag is: a closing tag
         // standing before its opening tag gives an empty group and is passed.
         const qsizetype e = textFind(text, kGroupClose, p);
         if (e < 0) {
             // Cut short: the last group runs to the end of the text.
             visit(text.mid(s));
-            return;
+            return false;
         }
         p = e + kGroupClose.size();
         if (e < s)
             continue;
         if (!visit(text.mid(s, e - s)))
-            return;
+            return true;
     }
+    return true;
+}
+
+bool languageGroupName(const QString& group, QString& name)
+{
+    return elementText(group, kNameOpen, kNameClose, name);
+}
+
+QString readLanguageFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
 }
 
 bool elementText(const QString& text, const QString& openTag, const QString& closeTag, QString& inner)
@@ -239,9 +238,9 @@ QList<QString> ListLangs()
 
     QString list;
     if (!program.isEmpty() && QFileInfo::exists(program)) {
-        scanLanguageGroups(readWhole(program), [&](const QString& group) {
+        scanLanguageGroups(readLanguageFile(program), [&](const QString& group) {
             QString name;
-            if (groupName(group, name))
+            if (languageGroupName(group, name))
                 list += name + QLatin1Char('|');
             return true;
         });
@@ -272,7 +271,7 @@ void LoadLang(const QString& name)
     if (!QFileInfo::exists(program))
         return;
 
-    const QString programText = readWhole(program);
+    const QString programText = readLanguageFile(program);
     QString value;
     if (tagValue(programText, kVersionTag, value))
         langVersion = value;
@@ -303,7 +302,7 @@ void LoadLang(const QString& name)
     QString sharedItems;
     const QString shared = folder + QLatin1Char('/') + kSharedFile;
     if (QFileInfo::exists(shared)) {
-        const QString sharedText = readWhole(shared);
+        const QString sharedText = readLanguageFile(shared);
         if (tagValue(sharedText, kVersionTag, value))
             langVersionGlobal = value;
         if (findGroup(sharedText, wanted, group)) {
