@@ -58,15 +58,6 @@ const char* const kBuiltInLanguages[] = {
     "Welsh - Cymru", "Yiddish - ייִדיש",
 };
 
-// The program's folder, created when missing; empty when there is no
-// application-data folder to put it in.
-QString languageFolder()
-{
-    if (modUsefulFunctions::getApplicationData().isEmpty())
-        return {};
-    return modUsefulFunctions::getProgramFolder();
-}
-
 // Replaces the file as a whole: a failed write leaves the old file in place.
 bool writeWhole(const QString& path, const QString& text)
 {
@@ -197,7 +188,7 @@ bool tagValue(const QString& text, const QString& tag, QString& value)
 
 void createLanguageFiles()
 {
-    const QString folder = languageFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return;
     const QString version = versionString();
@@ -229,7 +220,7 @@ void createLanguageFiles()
 
 QList<QString> ListLangs()
 {
-    const QString folder = languageFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     const QString program = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + kProgramFile;
 
     const QString localText = LocalizationLocal();
@@ -264,7 +255,7 @@ void LoadLang(const QString& name)
         wanted.remove(star, 1);
     wanted = matchName(wanted);
 
-    const QString folder = languageFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return;
     const QString program = folder + QLatin1Char('/') + kProgramFile;
