@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -114,6 +113,47 @@ bool makeLanguageFile()
 
 namespace modLanguages {
 
+namespace {
+
+// The shared language file of the program's folder; empty when it is missing.
+QString sharedLanguageText()
+{
+    const QString folder = modUsefulFunctions::getProgramFolder();
+    if (folder.isEmpty())
+        return {};
+    return readLanguageFile(folder + QStringLiteral("/LocalizationGlobal.xml"));
+}
+
+// The language code that the shared language text gives the group of that name,
+// or empty.
+QString langShortIn(const QString& shared, const QString& name)
+{
+    const QString nameTag = QStringLiteral("<LANGUAGE_NAME>");
+    const QString attribute = QStringLiteral("xml:lang=");
+    QString code;
+    scanLanguageGroups(shared, [&](const QString& group) {
+        QString groupName;
+        if (!languageGroupName(group, groupName) || !platform::textEquals(groupName, name))
+            return true;
+        // The last attribute before the name, within the group: the group's own.
+        const qsizetype nameEnd = platform::textFind(group, nameTag) + nameTag.size();
+        const QString head = group.left(nameEnd);
+        qsizetype last = -1;
+        for (qsizetype at = platform::textFind(head, attribute); at >= 0;
+             at = platform::textFind(head, attribute, at + 1))
+            last = at;
+        if (last >= 0) {
+            const QList<QString> parts = head.mid(last).split(QLatin1Char('"'));
+            if (parts.size() > 1)
+                code = parts[1];
+        }
+        return false;
+    });
+    return code;
+}
+
+} // namespace
+
 void makeTransTemplate()
 {
     const QString folder = filesFolder();
@@ -135,9 +175,11 @@ void makeTransTemplate()
         "</XML_DIZ_INFO>",
         "<VERSION_NOTES>1.0 Added English</VERSION_NOTES>",
     });
+    // The shared language file is read once for all twelve codes.
+    const QString shared = sharedLanguageText();
     for (const QString& name : ListLangsShort()) {
         const bool english = name == QLatin1String("English - English");
-        text += QStringLiteral("<LANGUAGE_GROUP xml:lang=\"") + getLangShort(name) + QStringLiteral("\">") + kEol;
+        text += QStringLiteral("<LANGUAGE_GROUP xml:lang=\"") + langShortIn(shared, name) + QStringLiteral("\">") + kEol;
         text += QStringLiteral("<LANGUAGE_NAME>") + name + QStringLiteral("</LANGUAGE_NAME>") + kEol;
         text += QStringLiteral("<TRANSLATION_SOURCE>") + (english ? QStringLiteral("Human") : QStringLiteral("Computer"))
               + QStringLiteral("</TRANSLATION_SOURCE>") + kEol;
@@ -174,37 +216,7 @@ QList<QString> ListLangsShort()
 
 QString getLangShort(const QString& name)
 {
-    const QString folder = modUsefulFunctions::getProgramFolder();
-    if (folder.isEmpty())
-        return {};
-    QFile f(folder + QStringLiteral("/LocalizationGlobal.xml"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = QString::fromUtf8(f.readAll());
-
-    const QString nameTag = QStringLiteral("<LANGUAGE_NAME>");
-    const QString attribute = QStringLiteral("xml:lang=");
-    QString code;
-    scanLanguageGroups(text, [&](const QString& group) {
-        QString groupName;
-        if (!elementText(group, nameTag, QStringLiteral("</LANGUAGE_NAME>"), groupName)
-            || !platform::textEquals(groupName, name))
-            return true;
-        // The last attribute before the name, within the group: the group's own.
-        const qsizetype nameEnd = platform::textFind(group, nameTag) + nameTag.size();
-        const QString head = group.left(nameEnd);
-        qsizetype last = -1;
-        for (qsizetype at = platform::textFind(head, attribute); at >= 0;
-             at = platform::textFind(head, attribute, at + 1))
-            last = at;
-        if (last >= 0) {
-            const QList<QString> parts = head.mid(last).split(QLatin1Char('"'));
-            if (parts.size() > 1)
-                code = parts[1];
-        }
-        return false;
-    });
-    return code;
+    return langShortIn(sharedLanguageText(), name);
 }
 
 } // namespace modLanguages

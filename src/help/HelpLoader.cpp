@@ -16,7 +16,6 @@
 #include "platform/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using platform::textEquals;
@@ -28,8 +27,6 @@ namespace modLanguages {
 namespace {
 
 const QString kVersionTag = QStringLiteral("<LOCALIZATION_FILE_VERSION>");
-const QString kNameOpen = QStringLiteral("<LANGUAGE_NAME>");
-const QString kNameClose = QStringLiteral("</LANGUAGE_NAME>");
 const QString kItemsOpen = QStringLiteral("<TRANSLATION_ITEMS>");
 const QString kItemsClose = QStringLiteral("</TRANSLATION_ITEMS>");
 const QString kHelpOpen = QStringLiteral("<APP_HELP_HTML>");
@@ -37,15 +34,6 @@ const QString kHelpClose = QStringLiteral("</APP_HELP_HTML>");
 const QString kChapter = QStringLiteral("<h1>");
 const QString kChapterEnd = QStringLiteral("</h1>");
 const QString kEnglish = QStringLiteral("English - English");
-
-// The whole file as UTF-8 text; empty when it cannot be opened or read.
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 
 // The name with its first "*" taken out.
 QString withoutFirstStar(const QString& name)
@@ -69,7 +57,7 @@ void takeVersion(const QString& text)
 bool groupNamed(const QString& group, const QString& wanted)
 {
     QString name;
-    return elementText(group, kNameOpen, kNameClose, name) && textEquals(name, wanted);
+    return languageGroupName(group, name) && textEquals(name, wanted);
 }
 
 // The items of the first group of that name, compared whole and untrimmed. A
@@ -159,7 +147,7 @@ void LoadHelp(const QString& name)
     const QString path = folder + QStringLiteral("/Help.xml");
     if (!QFileInfo::exists(path))
         return;
-    const QString text = readText(path);
+    const QString text = readLanguageFile(path);
 
     takeVersion(text);
     QString help;
@@ -173,7 +161,7 @@ void LoadHelp(const QString& name)
 void LoadHelpLocal()
 {
     const QString local = QDir::current().filePath(QStringLiteral("HelpEN.xml"));
-    const QString text = QFileInfo::exists(local) ? readText(local) : HelpEN();
+    const QString text = QFileInfo::exists(local) ? readLanguageFile(local) : HelpEN();
     if (text.isEmpty())
         return;
 
@@ -201,7 +189,7 @@ void LoadHelpLocalNew(const QString& name)
         platform::replaceFile(path, shipped.toUtf8());
     if (!QFileInfo::exists(path))
         return;
-    const QString text = readText(path);
+    const QString text = readLanguageFile(path);
     if (text.isEmpty())
         return;
 

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 
 using platform::textContains;
-using platform::textFind;
 
 namespace modLanguages {
 
@@ -28,9 +27,6 @@ namespace {
 
 constexpr qint32 kSharedDocument = 100;
 constexpr qint32 kTimeoutSeconds = 30;
-
-const QString kGroupOpen = QStringLiteral("<LANGUAGE_GROUP");
-const QString kGroupClose = QStringLiteral("</LANGUAGE_GROUP>");
 
 // The sites that translate themselves in the visitor's browser, recognised in the
 // brand's website address.
@@ -43,22 +39,14 @@ bool isLanguageDocument(const QString& text)
     if (!textContains(text, QStringLiteral("<?xml")))
         return false;
     qsizetype groups = 0;
-    qsizetype p = 0;
-    for (;;) {
-        const qsizetype open = textFind(text, kGroupOpen, p);
-        if (open < 0)
-            break;
-        const qsizetype close = textFind(text, kGroupClose, open);
-        if (close < 0)
-            return false;
+    bool named = true;
+    const bool closed = scanLanguageGroups(text, [&](const QString& group) {
         QString name;
-        if (!elementText(text.mid(open, close - open), QStringLiteral("<LANGUAGE_NAME>"),
-                         QStringLiteral("</LANGUAGE_NAME>"), name))
-            return false;
+        named = languageGroupName(group, name);
         ++groups;
-        p = close + kGroupClose.size();
-    }
-    return groups > 0;
+        return named;
+    });
+    return closed && named && groups > 0;
 }
 
 // Fetches one document into the file of that name in the program's folder. An id

@@ -86,15 +86,16 @@ void frmHelp::Event_Open()
 
 void frmHelp::openHelpFile()
 {
+    const QByteArray page = modLanguages::strHelpFile.toUtf8();
     const QString folder = modUsefulFunctions::getProgramFolder();
-    if (folder.isEmpty())
-        return;
-    const QString path = folder + QStringLiteral("/temphelp.html");
-    platform::replaceFile(path, modLanguages::strHelpFile.toUtf8());
-    // Pointed at the file even when it could not be written: it then shows what
-    // the file holds, if anything.
-    HTMLViewer1->loadFile(path);
-    fTempHelp = path;
+    if (!folder.isEmpty()) {
+        const QString path = folder + QStringLiteral("/temphelp.html");
+        platform::replaceFile(path, page);
+        fTempHelp = path;
+    }
+    // The view shows the page itself, not the file read back: a page the disk
+    // would not take is still shown, and never an older one left in the file.
+    HTMLViewer1->setPage(page);
 }
 
 void frmHelp::HTMLViewer1_LinkClicked(const QUrl& link)

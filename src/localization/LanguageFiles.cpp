@@ -58,34 +58,10 @@ const char* const kBuiltInLanguages[] = {
     "Welsh - Cymru", "Yiddish - ייִדיש",
 };
 
-// The program's folder, created when missing; empty when there is no
-// application-data folder to put it in.
-QString languageFolder()
-{
-    if (modUsefulFunctions::getApplicationData().isEmpty())
-        return {};
-    return modUsefulFunctions::getProgramFolder();
-}
-
 // Replaces the file as a whole: a failed write leaves the old file in place.
 bool writeWhole(const QString& path, const QString& text)
 {
     return platform::replaceFile(path, text.toUtf8());
-}
-
-// The whole file as UTF-8 text; empty when it cannot be opened.
-QString readWhole(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-// The display name of a group, exactly as written between its name tags.
-bool groupName(const QString& group, QString& name)
-{
-    return elementText(group, kNameOpen, kNameClose, name);
 }
 
 // A display name reduced for matching: trimmed and cut at its first "-".
@@ -116,7 +92,7 @@ bool findGroup(const QString& text, const QString& wanted, QString& found)
     bool matched = false;
     scanLanguageGroups(text, [&](const QString& group) {
         QString name;
-        if (groupName(group, name) && textEquals(matchName(name), wanted)) {
+        if (languageGroupName(group, name) && textEquals(matchName(name), wanted)) {
             found = group;
             matched = true;
             return false;
@@ -143,27 +119,41 @@ QString LocalizationGlobal()
     return platform::resourceText(QStringLiteral("LocalizationGlobal.txt"));
 }
 
-void scanLanguageGroups(const QString& text, const std::function<bool(const QString& group)>& visit)
+bool scanLanguageGroups(const QString& text, const std::function<bool(const QString& group)>& visit)
 {
     qsizetype p = 0;
     while (p < text.size()) {
         const qsizetype s = textFind(text, kGroupOpen, p);
         if (s < 0)
-            return;
+            return true;
         // The end is looked for from p, as the opening tag is: a closing tag
         // standing before its opening tag gives an empty group and is passed.
         const qsizetype e = textFind(text, kGroupClose, p);
         if (e < 0) {
             // Cut short: the last group runs to the end of the text.
             visit(text.mid(s));
-            return;
+            return false;
         }
         p = e + kGroupClose.size();
         if (e < s)
             continue;
         if (!visit(text.mid(s, e - s)))
-            return;
+            return true;
     }
+    return true;
+}
+
+bool languageGroupName(const QString& group, QString& name)
+{
+    return elementText(group, kNameOpen, kNameClose, name);
+}
+
+QString readLanguageFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
 }
 
 bool elementText(const QString& text, const QString& openTag, const QString& closeTag, QString& inner)
@@ -198,7 +188,7 @@ bool tagValue(const QString& text, const QString& tag, QString& value)
 
 void createLanguageFiles()
 {
-    const QString folder = languageFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return;
     const QString version = versionString();
@@ -230,7 +220,7 @@ void createLanguageFiles()
 
 QList<QString> ListLangs()
 {
-    const QString folder = languageFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     const QString program = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + kProgramFile;
 
     const QString localText = LocalizationLocal();
@@ -239,9 +229,9 @@ QList<QString> ListLangs()
 
     QString list;
     if (!program.isEmpty() && QFileInfo::exists(program)) {
-        scanLanguageGroups(readWhole(program), [&](const QString& group) {
+        scanLanguageGroups(readLanguageFile(program), [&](const QString& group) {
             QString name;
-            if (groupName(group, name))
+            if (languageGroupName(group, name))
                 list += name + QLatin1Char('|');
             return true;
         });
@@ -265,14 +255,14 @@ void LoadLang(const QString& name)
         wanted.remove(star, 1);
     wanted = matchName(wanted);
 
-    const QString folder = languageFolder();
+    const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return;
     const QString program = folder + QLatin1Char('/') + kProgramFile;
     if (!QFileInfo::exists(program))
         return;
 
-    const QString programText = readWhole(program);
+    const QString programText = readLanguageFile(program);
     QString value;
     if (tagValue(programText, kVersionTag, value))
         langVersion = value;
@@ -303,7 +293,7 @@ void LoadLang(const QString& name)
     QString sharedItems;
     const QString shared = folder + QLatin1Char('/') + kSharedFile;
     if (QFileInfo::exists(shared)) {
-        const QString sharedText = readWhole(shared);
+        const QString sharedText = readLanguageFile(shared);
         if (tagValue(sharedText, kVersionTag, value))
             langVersionGlobal = value;
         if (findGroup(sharedText, wanted, group)) {

@@ -53,8 +53,15 @@ QString HelpEN();
 // Walks the language groups of a language-file text in file order, handing each
 // group's text (from "<LANGUAGE_GROUP" up to its closing tag) to the visitor until
 // the visitor returns false. A truncated or malformed text ends the walk; it never
-// loops or reads past the end.
-void scanLanguageGroups(const QString& text, const std::function<bool(const QString& group)>& visit);
+// loops or reads past the end. A group cut short (no closing tag after its start)
+// is handed over as it stands, running to the end of the text, and the walk then
+// returns false; otherwise true.
+bool scanLanguageGroups(const QString& text, const std::function<bool(const QString& group)>& visit);
+// The display name of a group, exactly as written between its first name tags;
+// false when they are missing.
+bool languageGroupName(const QString& group, QString& name);
+// A language or help file whole, as UTF-8 text; empty when it cannot be opened.
+QString readLanguageFile(const QString& path);
 // The text between the first opening tag and the first closing tag after it, or
 // false when either is missing. Tags are found without regard to letter case.
 bool elementText(const QString& text, const QString& openTag, const QString& closeTag, QString& inner);

@@ -1,6 +1,7 @@
 // The help window, opened as the Help menu opens it: which help it shows, when it
 // asks to download the help file (from a scripted service on loopback), its title,
 // its temporary page, its links and its geometry.
+#include "FileSizeLimit.h"
 #include "LanguageText.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
@@ -104,6 +105,23 @@ private slots:
         w->close();
         QVERIFY(!QFileInfo::exists(tempPage()));
         QCOMPARE(modPalisade::getPrefsData("KorvaneFRMHELPwidth", ""), QStringLiteral("700"));
+    }
+
+    // A full disk keeps the page out of its file: the window still shows the page
+    // it built, never an older one left in that file.
+    void pageShownWhenItsFileCannotBeWritten()
+    {
+        useLanguage("German - Deutsch");
+        QVERIFY(writeTextFile(tempPage(), "<html><body>an older page</body></html>"));
+        frmHelp* w = nullptr;
+        {
+            FileSizeLimit full(8);
+            QVERIFY(full.active());
+            w = openHelp();
+        }
+        const QString shown = w->HTMLViewer1->toPlainText();
+        QVERIFY(shown.contains("Erste Schritte"));
+        QVERIFY(!shown.contains("an older page"));
     }
 
     void installedHelpFileWhateverItHolds_data()
