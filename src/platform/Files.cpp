@@ -7,10 +7,12 @@ namespace platform {
 bool replaceFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so a full disk or a file-size limit shows as a short write here.
+    // Buffered, the bytes would wait for commit(), whose flush failure still lets
+    // it rename the cut-off file into place and report success.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    // A full disk or a file-size limit shortens the write without an error, and
-    // commit() would then report success: only the whole text may replace the file.
+    // Only the whole text may replace the file.
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;

@@ -112,7 +112,8 @@ private slots:
     void pageShownWhenItsFileCannotBeWritten()
     {
         useLanguage("German - Deutsch");
-        QVERIFY(writeTextFile(tempPage(), "<html><body>an older page</body></html>"));
+        const QString older = "<html><body>an older page</body></html>";
+        QVERIFY(writeTextFile(tempPage(), older));
         frmHelp* w = nullptr;
         {
             FileSizeLimit full(8);
@@ -122,6 +123,8 @@ private slots:
         const QString shown = w->HTMLViewer1->toPlainText();
         QVERIFY(shown.contains("Erste Schritte"));
         QVERIFY(!shown.contains("an older page"));
+        // The file that could not take the new page keeps the old one whole.
+        QCOMPARE(readTextFile(tempPage()), older);
     }
 
     void installedHelpFileWhateverItHolds_data()

@@ -791,10 +791,22 @@ private slots:
         QCOMPARE(rows(w->lstIPs), expected);
     }
 
+    void failedWriteLeavesTheOldLogWhole_data()
+    {
+        QTest::addColumn<int>("olderLines");
+        QTest::addColumn<int>("limit");
+        // The disk takes no more than the limit per file: the new log cannot be
+        // written whole. A small file fails on its last write, a large one on the way.
+        QTest::newRow("large log") << 2000 << 16 * 1024;
+        QTest::newRow("small log") << 0 << 48;
+    }
+
     void failedWriteLeavesTheOldLogWhole()
     {
+        QFETCH(int, olderLines);
+        QFETCH(int, limit);
         QByteArray old;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < olderLines; ++i)
             old += "10.0.0." + QByteArray::number(i % 250) + "|2023-01-01 00:00:00|External\n";
         old.prepend("10.0.0.5|2023-02-01 00:00:00|Internal\n");
         writeLog(old);
@@ -802,8 +814,7 @@ private slots:
         QCOMPARE(readLog(), old);
 
         {
-            // The disk takes no more than 16 KB per file: the new log cannot be written whole.
-            FileSizeLimit limit(16 * 1024);
+            FileSizeLimit full(limit);
             platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
             clickButton(w->cmdRefreshInt);
         }
