@@ -1,6 +1,5 @@
 #include "platform/HtmlView.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QUrl>
@@ -35,15 +34,6 @@ void HtmlView::setPage(const QByteArray& html)
         decoder = QStringDecoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(html);
     setHtml(text);
-}
-
-bool HtmlView::loadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    setPage(file.readAll());
-    return true;
 }
 
 QVariant HtmlView::loadResource(int /*type*/, const QUrl& /*name*/)

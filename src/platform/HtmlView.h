@@ -16,8 +16,6 @@ public:
     // Shows the page held in the bytes, decoded by the charset the page declares
     // (UTF-8 when it declares none or one this build cannot read).
     void setPage(const QByteArray& html);
-    // Shows a local HTML file; false (and the view unchanged) when it cannot be read.
-    bool loadFile(const QString& path);
 
     QVariant loadResource(int type, const QUrl& name) override;
 };

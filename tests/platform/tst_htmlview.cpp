@@ -87,17 +87,6 @@ private slots:
         HtmlView view;
         view.setPage(bytes);
         QCOMPARE(view.toPlainText(), text);
-
-        QTemporaryDir dir;
-        QFile file(dir.filePath("page.html"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        HtmlView fromFile;
-        QVERIFY(fromFile.loadFile(file.fileName()));
-        QCOMPARE(fromFile.toPlainText(), text);
-        QVERIFY(!fromFile.loadFile(dir.filePath("missing.html")));
-        QCOMPARE(fromFile.toPlainText(), text);
     }
 };
 
