@@ -93,6 +93,11 @@ bool cBool(const QString& text)
     return t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1");
 }
 
+QString boolText(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 QString PadZero(const QString& text, qint32 count)
 {
     QString out = text;
@@ -107,11 +112,6 @@ namespace {
 QString geometryKey(const QString& windowKey, const char* field)
 {
     return modLivery::lvProgName + windowKey + QLatin1String(field);
-}
-
-QString boolText(bool b)
-{
-    return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 // A window whose frame touches no screen cannot be reached by the user: put it

@@ -28,6 +28,8 @@ qint32 cInt(const QString& text);
 bool isNumeric(const QString& text);
 // True exactly for "true" (any letter case), "1" and "-1".
 bool cBool(const QString& text);
+// How the settings store keeps a boolean: "True" or "False".
+QString boolText(bool b);
 // The text with "0" put in front until it is at least `count` characters long.
 QString PadZero(const QString& text, qint32 count);
 

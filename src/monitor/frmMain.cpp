@@ -24,6 +24,7 @@
 #include "platform/StatusItem.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "settings_windows/NotificationSetup.h"
 #include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmWebsiteSetup.h"
 
@@ -67,11 +68,6 @@ public:
 QString caption(const char* key)
 {
     return modLanguages::getCaption(QString::fromLatin1(key));
-}
-
-QString boolText(bool b)
-{
-    return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 // A switch setting: on only when it reads "True"; never saved is off.
@@ -241,14 +237,6 @@ void frmMain::CreateControls()
 
 namespace {
 
-template <class T>
-T* make(QWidget* window, QWidget* container, const char* name, const QRect& place, Locks locks)
-{
-    T* control = platform::addControl(window, new T(container), QString::fromLatin1(name));
-    platform::placeControl(control, place, locks);
-    return control;
-}
-
 QTimer* makeTimer(QWidget* window, const char* name, int period)
 {
     auto* timer = platform::addControl(window, new QTimer(window), QString::fromLatin1(name));
@@ -270,42 +258,42 @@ void frmMain::_CreateControls0()
     const Locks lt = Lock::Left | Lock::Top;
     const Locks all = Lock::Left | Lock::Top | Lock::Right | Lock::Bottom;
 
-    txtStatus = make<QLabel>(this, m_area, "txtStatus", {0, 492, 775, 18}, Lock::Left | Lock::Right | Lock::Bottom);
+    txtStatus = platform::makeControl<QLabel>(this, m_area, "txtStatus", {0, 492, 775, 18}, Lock::Left | Lock::Right | Lock::Bottom);
     txtStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     txtStatus->setTextInteractionFlags(Qt::NoTextInteraction);
     txtStatus->setAutoFillBackground(true);
 
     timBanner = makeTimer(this, "timBanner", 1000);
 
-    imgBanner = make<platform::ImageWell>(this, m_area, "imgBanner", {661, 14, 25, 25}, none);
+    imgBanner = platform::makeControl<platform::ImageWell>(this, m_area, "imgBanner", {661, 14, 25, 25}, none);
     imgBanner->setAlignment(Qt::AlignCenter);
     imgBanner->setVisible(false);
 
     tbMain = platform::addControl(this, new Toolbar1(this), QStringLiteral("tbMain"));
     addToolBar(Qt::TopToolBarArea, tbMain);
 
-    Frame1 = make<platform::Canvas>(this, m_area, "Frame1", {20, 0, 735, 490}, all);
+    Frame1 = platform::makeControl<platform::Canvas>(this, m_area, "Frame1", {20, 0, 735, 490}, all);
     Frame1->setFocusPolicy(Qt::NoFocus);
 
-    TabPanel1 = make<platform::TabPanel>(this, Frame1, "TabPanel1", {20, 0, 735, 490}, all);
+    TabPanel1 = platform::makeControl<platform::TabPanel>(this, Frame1, "TabPanel1", {20, 0, 735, 490}, all);
     QWidget* page1 = new QWidget();
     QWidget* page2 = new QWidget();
     TabPanel1->addTab(page1, QStringLiteral("IP Addresses"));
     TabPanel1->addTab(page2, QStringLiteral("Options"));
     TabPanel1->setCurrentIndex(0);
 
-    lblIntIP = make<QLabel>(this, page1, "lblIntIP", {32, 70, 148, 20}, none);
+    lblIntIP = platform::makeControl<QLabel>(this, page1, "lblIntIP", {32, 70, 148, 20}, none);
     rightAligned(lblIntIP, QStringLiteral("Internal IP Address:"));
-    txtIntIP = make<QLineEdit>(this, page1, "txtIntIP", {192, 68, 150, 22}, none);
-    txtExtIP = make<QLineEdit>(this, page1, "txtExtIP", {193, 35, 150, 22}, none);
-    lblExtIP = make<QLabel>(this, page1, "lblExtIP", {33, 37, 148, 20}, none);
+    txtIntIP = platform::makeControl<QLineEdit>(this, page1, "txtIntIP", {192, 68, 150, 22}, none);
+    txtExtIP = platform::makeControl<QLineEdit>(this, page1, "txtExtIP", {193, 35, 150, 22}, none);
+    lblExtIP = platform::makeControl<QLabel>(this, page1, "lblExtIP", {33, 37, 148, 20}, none);
     rightAligned(lblExtIP, QStringLiteral("External IP Address:"));
-    cmdRefreshInt1 = make<QPushButton>(this, page1, "cmdRefreshInt1", {355, 34, 110, 22}, none);
+    cmdRefreshInt1 = platform::makeControl<QPushButton>(this, page1, "cmdRefreshInt1", {355, 34, 110, 22}, none);
     cmdRefreshInt1->setText(QStringLiteral("Refresh"));
-    lblExtIP2 = make<QLabel>(this, page1, "lblExtIP2", {33, 102, 148, 20}, none);
+    lblExtIP2 = platform::makeControl<QLabel>(this, page1, "lblExtIP2", {33, 102, 148, 20}, none);
     rightAligned(lblExtIP2, QStringLiteral("Refresh every:"));
 
-    cmbInterval = make<QComboBox>(this, page1, "cmbInterval", {193, 102, 150, 20}, lt);
+    cmbInterval = platform::makeControl<QComboBox>(this, page1, "cmbInterval", {193, 102, 150, 20}, lt);
     cmbInterval->setEditable(true);
     cmbInterval->setInsertPolicy(QComboBox::NoInsert);
     cmbInterval->setCompleter(nullptr);
@@ -314,10 +302,10 @@ void frmMain::_CreateControls0()
                            QStringLiteral("720"), QStringLiteral("1440")});
     cmbInterval->setCurrentIndex(0);
 
-    StaticText1 = make<QLabel>(this, page1, "StaticText1", {355, 102, 110, 20}, lt);
+    StaticText1 = platform::makeControl<QLabel>(this, page1, "StaticText1", {355, 102, 110, 20}, lt);
     StaticText1->setText(QStringLiteral("minutes"));
 
-    lstIPs = make<platform::ListBox>(this, page1, "lstIPs", {487, 34, 252, 446}, all);
+    lstIPs = platform::makeControl<platform::ListBox>(this, page1, "lstIPs", {487, 34, 252, 446}, all);
     lstIPs->setColumnCount(3);
     lstIPs->setHeadings({QStringLiteral("IP Address"), QStringLiteral("Date"), QStringLiteral("Type")});
     lstIPs->setSortingEnabled(false);
@@ -329,26 +317,26 @@ void frmMain::_CreateControls0()
     lstIPs->header()->setSectionsMovable(false);
     lstIPs->header()->setSectionResizeMode(QHeaderView::Interactive);
 
-    GroupBox1 = make<QGroupBox>(this, page1, "GroupBox1", {33, 134, 442, 119}, lt);
+    GroupBox1 = platform::makeControl<QGroupBox>(this, page1, "GroupBox1", {33, 134, 442, 119}, lt);
     GroupBox1->setTitle(QStringLiteral("When external address changes"));
-    cmdConfigEmail = make<QPushButton>(this, GroupBox1, "cmdConfigEmail", {355, 155, 110, 22}, lt);
-    chkEmail = make<QCheckBox>(this, GroupBox1, "chkEmail", {46, 155, 297, 20}, lt);
-    chkWebsite = make<QCheckBox>(this, GroupBox1, "chkWebsite", {45, 187, 297, 20}, lt);
-    cmdConfigWebsite = make<QPushButton>(this, GroupBox1, "cmdConfigWebsite", {354, 187, 110, 22}, lt);
-    chkProgram = make<QCheckBox>(this, GroupBox1, "chkProgram", {46, 221, 297, 20}, lt);
-    cmdConfigProgram = make<QPushButton>(this, GroupBox1, "cmdConfigProgram", {355, 221, 110, 22}, lt);
+    cmdConfigEmail = platform::makeControl<QPushButton>(this, GroupBox1, "cmdConfigEmail", {355, 155, 110, 22}, lt);
+    chkEmail = platform::makeControl<QCheckBox>(this, GroupBox1, "chkEmail", {46, 155, 297, 20}, lt);
+    chkWebsite = platform::makeControl<QCheckBox>(this, GroupBox1, "chkWebsite", {45, 187, 297, 20}, lt);
+    cmdConfigWebsite = platform::makeControl<QPushButton>(this, GroupBox1, "cmdConfigWebsite", {354, 187, 110, 22}, lt);
+    chkProgram = platform::makeControl<QCheckBox>(this, GroupBox1, "chkProgram", {46, 221, 297, 20}, lt);
+    cmdConfigProgram = platform::makeControl<QPushButton>(this, GroupBox1, "cmdConfigProgram", {355, 221, 110, 22}, lt);
 
-    chkStartMin = make<QCheckBox>(this, page2, "chkStartMin", {29, 31, 709, 20}, Lock::Left | Lock::Right);
+    chkStartMin = platform::makeControl<QCheckBox>(this, page2, "chkStartMin", {29, 31, 709, 20}, Lock::Left | Lock::Right);
     chkStartMin->setText(QStringLiteral("Start in taskbar"));
-    PushButton1 = make<QPushButton>(this, page2, "PushButton1", {29, 63, 125, 22}, lt);
+    PushButton1 = platform::makeControl<QPushButton>(this, page2, "PushButton1", {29, 63, 125, 22}, lt);
     PushButton1->setText(QStringLiteral("Clear Log"));
 
-    GroupBox2 = make<QGroupBox>(this, page1, "GroupBox2", {33, 265, 442, 119}, lt);
+    GroupBox2 = platform::makeControl<QGroupBox>(this, page1, "GroupBox2", {33, 265, 442, 119}, lt);
     GroupBox2->setTitle(QStringLiteral("When internal address changes"));
-    cmdConfigEmail1 = make<QPushButton>(this, GroupBox2, "cmdConfigEmail1", {355, 286, 110, 22}, lt);
-    chkEmail1 = make<QCheckBox>(this, GroupBox2, "chkEmail1", {46, 286, 297, 20}, lt);
-    chkWebsite1 = make<QCheckBox>(this, GroupBox2, "chkWebsite1", {45, 318, 297, 20}, lt);
-    cmdConfigWebsite1 = make<QPushButton>(this, GroupBox2, "cmdConfigWebsite1", {354, 318, 110, 22}, lt);
+    cmdConfigEmail1 = platform::makeControl<QPushButton>(this, GroupBox2, "cmdConfigEmail1", {355, 286, 110, 22}, lt);
+    chkEmail1 = platform::makeControl<QCheckBox>(this, GroupBox2, "chkEmail1", {46, 286, 297, 20}, lt);
+    chkWebsite1 = platform::makeControl<QCheckBox>(this, GroupBox2, "chkWebsite1", {45, 318, 297, 20}, lt);
+    cmdConfigWebsite1 = platform::makeControl<QPushButton>(this, GroupBox2, "cmdConfigWebsite1", {354, 318, 110, 22}, lt);
 
     for (QCheckBox* box : {chkEmail, chkEmail1})
         box->setText(QStringLiteral("Send an email"));
@@ -367,12 +355,12 @@ void frmMain::_CreateControls1()
     const Locks lt = Lock::Left | Lock::Top;
     QWidget* page1 = TabPanel1->widget(0);
 
-    chkProgram1 = make<QCheckBox>(this, GroupBox2, "chkProgram1", {46, 352, 297, 20}, lt);
+    chkProgram1 = platform::makeControl<QCheckBox>(this, GroupBox2, "chkProgram1", {46, 352, 297, 20}, lt);
     chkProgram1->setText(QStringLiteral("Launch a program"));
-    cmdConfigProgram1 = make<QPushButton>(this, GroupBox2, "cmdConfigProgram1", {355, 352, 110, 22}, lt);
+    cmdConfigProgram1 = platform::makeControl<QPushButton>(this, GroupBox2, "cmdConfigProgram1", {355, 352, 110, 22}, lt);
     cmdConfigProgram1->setText(QStringLiteral("Configure"));
     cmdConfigProgram1->setVisible(false);
-    cmdRefreshInt = make<QPushButton>(this, page1, "cmdRefreshInt", {354, 67, 110, 22}, Lock::None);
+    cmdRefreshInt = platform::makeControl<QPushButton>(this, page1, "cmdRefreshInt", {354, 67, 110, 22}, Lock::None);
     cmdRefreshInt->setText(QStringLiteral("Refresh"));
 
     timRefresh = makeTimer(this, "timRefresh", 1000);
@@ -641,7 +629,7 @@ void frmMain::timMin_Action(QTimer* /*timer*/)
 
 void frmMain::chkStartMin_Action(QCheckBox* box)
 {
-    modPalisade::savePrefsData(QStringLiteral("chkStartMin"), boolText(box->isChecked()));
+    modPalisade::savePrefsData(QStringLiteral("chkStartMin"), modUsefulFunctions::boolText(box->isChecked()));
 }
 
 // ---------------------------------------------------------------------------
@@ -1015,7 +1003,7 @@ namespace {
 // "$" + the caption + "$": the words follow the language of the moment.
 QString placeholder(const char* key)
 {
-    return QLatin1Char('$') + caption(key) + QLatin1Char('$');
+    return NotificationSetup::placeholder(QString::fromLatin1(key));
 }
 
 } // namespace
@@ -1164,7 +1152,7 @@ void frmMain::sendProgram()
 // kind that was never set up opens its setup window.
 void frmMain::switchChanged(QCheckBox* box, const QString& setupFlag, QWidget* (*setupWindow)())
 {
-    modPalisade::savePrefsData(box->objectName(), boolText(box->isChecked()));
+    modPalisade::savePrefsData(box->objectName(), modUsefulFunctions::boolText(box->isChecked()));
     if (box->isChecked()
         && platform::textEquals(modPalisade::getPrefsData(setupFlag, QStringLiteral("False")), QStringLiteral("False")))
         platform::showWindow(setupWindow());

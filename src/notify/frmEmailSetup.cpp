@@ -71,23 +71,10 @@ QString placeholder(int n)
     return NotificationSetup::placeholder(QStringLiteral("MSG_EMVAR0") + QString::number(n));
 }
 
-QString boolText(bool b)
-{
-    return b ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-template <class T>
-T* make(QWidget* window, QWidget* container, const char* name, const QRect& place, Locks locks)
-{
-    T* control = platform::addControl(window, new T(container), QString::fromLatin1(name));
-    platform::placeControl(control, place, locks);
-    return control;
-}
-
 QLabel* makeLabel(QWidget* window, QWidget* container, const char* name, const char* text, const QRect& place,
                   Locks locks)
 {
-    auto* label = make<QLabel>(window, container, name, place, locks);
+    auto* label = platform::makeControl<QLabel>(window, container, name, place, locks);
     label->setText(QString::fromLatin1(text));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -96,14 +83,14 @@ QLabel* makeLabel(QWidget* window, QWidget* container, const char* name, const c
 
 QLineEdit* makeField(QWidget* window, QWidget* container, const char* name, const QString& cue, const QRect& place)
 {
-    auto* field = make<QLineEdit>(window, container, name, place, Lock::Left | Lock::Top);
+    auto* field = platform::makeControl<QLineEdit>(window, container, name, place, Lock::Left | Lock::Top);
     field->setPlaceholderText(cue);
     return field;
 }
 
 QComboBox* makeList(QWidget* window, QWidget* container, const char* name, const QRect& place, Locks locks)
 {
-    auto* box = make<QComboBox>(window, container, name, place, locks);
+    auto* box = platform::makeControl<QComboBox>(window, container, name, place, locks);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
@@ -122,7 +109,7 @@ void fitListToRows(QComboBox* box)
 QPushButton* makeButton(QWidget* window, QWidget* container, const char* name, const char* text, const QRect& place,
                         Locks locks)
 {
-    auto* button = make<QPushButton>(window, container, name, place, locks);
+    auto* button = platform::makeControl<QPushButton>(window, container, name, place, locks);
     button->setText(QString::fromLatin1(text));
     // Return and Escape press neither OK nor Cancel.
     button->setAutoDefault(false);
@@ -183,9 +170,9 @@ void frmEmailSetup::_CreateControls0()
     const Locks rb = Lock::Right | Lock::Bottom;
     const Locks all = Lock::Left | Lock::Top | Lock::Right | Lock::Bottom;
 
-    GroupBox1 = make<QGroupBox>(this, this, "GroupBox1", {20, 230, 566, 180}, tb);
+    GroupBox1 = platform::makeControl<QGroupBox>(this, this, "GroupBox1", {20, 230, 566, 180}, tb);
     GroupBox1->setTitle(QStringLiteral("Message Body"));
-    EditField1 = make<QPlainTextEdit>(this, GroupBox1, "EditField1", {27, 283, 544, 121}, tb);
+    EditField1 = platform::makeControl<QPlainTextEdit>(this, GroupBox1, "EditField1", {27, 283, 544, 121}, tb);
     EditField1->setPlainText(kLayoutMessage);
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -200,7 +187,7 @@ void frmEmailSetup::_CreateControls0()
     // than their longest caption: an account address such as Easy mode's shows
     // whole while the field is locked, and the presets box holds "Easy Mode" in
     // German as well.
-    GroupBox2 = make<QGroupBox>(this, this, "GroupBox2", {20, 41, 566, 176}, lt);
+    GroupBox2 = platform::makeControl<QGroupBox>(this, this, "GroupBox2", {20, 41, 566, 176}, lt);
     GroupBox2->setTitle(QStringLiteral("Email Settings"));
     lblLogin = makeLabel(this, GroupBox2, "lblLogin", "Username:", {35, 162, 100, 20}, lt);
     lblEmailFrom = makeLabel(this, GroupBox2, "lblEmailFrom", "Email From:", {35, 128, 100, 20}, lt);
@@ -220,23 +207,23 @@ void frmEmailSetup::_CreateControls0()
     lblPassword = makeLabel(this, GroupBox2, "lblPassword", "Password:", {336, 162, 73, 20}, lt);
     txtPassword = makeField(this, GroupBox2, "txtPassword", QString(), {422, 160, 149, 22});
     txtPassword->setEchoMode(QLineEdit::Password);
-    chkSSL = make<QCheckBox>(this, GroupBox2, "chkSSL", {422, 194, 150, 20}, lt);
+    chkSSL = platform::makeControl<QCheckBox>(this, GroupBox2, "chkSSL", {422, 194, 150, 20}, lt);
     chkSSL->setText(QStringLiteral("SSL Encryption"));
-    chkAuth = make<QCheckBox>(this, GroupBox2, "chkAuth", {147, 194, 150, 20}, lt);
+    chkAuth = platform::makeControl<QCheckBox>(this, GroupBox2, "chkAuth", {147, 194, 150, 20}, lt);
     chkAuth->setText(QStringLiteral("Authentication"));
     txtUsername = makeField(this, GroupBox2, "txtUsername", QStringLiteral("username/") + ExampleAddress,
                             {148, 160, 182, 22});
-    cmdLaunch = make<platform::PictureButton>(this, GroupBox2, "cmdLaunch", {304, 61, 26, 22}, lt);
+    cmdLaunch = platform::makeControl<platform::PictureButton>(this, GroupBox2, "cmdLaunch", {304, 61, 26, 22}, lt);
     cmdLaunch->setToolButtonStyle(Qt::ToolButtonIconOnly);
     cmdLaunch->setIcon(platform::resourcePicture(QStringLiteral("launch-16x16.png")));
     cmdLaunch->setFocusPolicy(Qt::NoFocus);
     cmdLaunch->setEnabled(false);
 
-    GroupBox3 = make<QGroupBox>(this, this, "GroupBox3", {598, 41, 222, 369}, all);
+    GroupBox3 = platform::makeControl<QGroupBox>(this, this, "GroupBox3", {598, 41, 222, 369}, all);
     GroupBox3->setTitle(QStringLiteral("Test Message"));
     cmdCopy = makeButton(this, GroupBox3, "cmdCopy", "Copy", {703, 63, 80, 22}, lt);
     cmdTest = makeButton(this, GroupBox3, "cmdTest", "Test", {611, 63, 80, 22}, lt);
-    lstEmailStatus = make<QListWidget>(this, GroupBox3, "lstEmailStatus", {611, 97, 192, 307}, all);
+    lstEmailStatus = platform::makeControl<QListWidget>(this, GroupBox3, "lstEmailStatus", {611, 97, 192, 307}, all);
     lstEmailStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     lstEmailStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstEmailStatus->setDragEnabled(false);
@@ -245,7 +232,7 @@ void frmEmailSetup::_CreateControls0()
 
 void frmEmailSetup::_CreateControls1()
 {
-    chkEasy = make<QCheckBox>(this, this, "chkEasy", {20, 9, 800, 20}, Lock::Left | Lock::Top | Lock::Right);
+    chkEasy = platform::makeControl<QCheckBox>(this, this, "chkEasy", {20, 9, 800, 20}, Lock::Left | Lock::Top | Lock::Right);
     chkEasy->setText(QStringLiteral("Easy mode - send through our servers."));
 }
 
@@ -356,8 +343,8 @@ void frmEmailSetup::cmdOK_Action(QPushButton* /*button*/)
     savePrefsData(QStringLiteral("EMEmailTo"), txtEmailTo->text());
     savePrefsData(QStringLiteral("EMUsername"), txtUsername->text());
     savePrefsData(QStringLiteral("EMPassword"), txtPassword->text());
-    savePrefsData(QStringLiteral("EMSSL"), boolText(chkSSL->isChecked()));
-    savePrefsData(QStringLiteral("EMAuth"), boolText(chkAuth->isChecked()));
+    savePrefsData(QStringLiteral("EMSSL"), modUsefulFunctions::boolText(chkSSL->isChecked()));
+    savePrefsData(QStringLiteral("EMAuth"), modUsefulFunctions::boolText(chkAuth->isChecked()));
     savePrefsData(QStringLiteral("EMMessage"), EditField1->toPlainText());
     savePrefsData(QStringLiteral("EMSetup"), QStringLiteral("True"));
     // As the other notification windows' OK does; the e-mail window ticks no box.
@@ -428,7 +415,7 @@ void frmEmailSetup::cmdTest_Action(QPushButton* /*button*/)
 
 void frmEmailSetup::chkEasy_Action(QCheckBox* box)
 {
-    savePrefsData(QStringLiteral("EasyMode"), boolText(box->isChecked()));
+    savePrefsData(QStringLiteral("EasyMode"), modUsefulFunctions::boolText(box->isChecked()));
     setEasy(box->isChecked());
 }
 

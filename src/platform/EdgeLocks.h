@@ -5,6 +5,8 @@
 // from the top left corner. The same holds down the page. Places are given in the
 // coordinates of the window's content area, whichever container holds the control,
 // so a window is described as it is seen.
+#include "platform/Controls.h"
+
 #include <QFlags>
 #include <QRect>
 #include <QSize>
@@ -24,6 +26,16 @@ void setContentArea(QWidget* area);
 // Puts the control (already a child of its container) at the place and locks the
 // given edges. Containers are placed before the controls they hold.
 void placeControl(QWidget* control, const QRect& place, Locks locks);
+
+// A new control of kind T in the container, added to the window's control list
+// under the name and placed there.
+template <class T>
+T* makeControl(QWidget* window, QWidget* container, const char* name, const QRect& place, Locks locks)
+{
+    T* control = addControl(window, new T(container), QString::fromLatin1(name));
+    placeControl(control, place, locks);
+    return control;
+}
 
 // Where a placed control is now, in content-area coordinates (also while its
 // window is hidden and not yet laid out).

@@ -27,12 +27,6 @@
 using modPalisade::getPrefsData;
 using modPalisade::savePrefsData;
 
-namespace {
-QString boolText(bool b)
-{
-    return b ? QStringLiteral("True") : QStringLiteral("False");
-}
-} // namespace
 
 QPointer<frmProxy> frmProxy::s_instance;
 
@@ -243,7 +237,7 @@ void frmProxy::UpDownArrows1_Up()
 
 void frmProxy::chkAuth_Action()
 {
-    savePrefsData(QStringLiteral("bProxyAuth"), boolText(chkAuth->isChecked()));
+    savePrefsData(QStringLiteral("bProxyAuth"), modUsefulFunctions::boolText(chkAuth->isChecked()));
 }
 
 void frmProxy::txtServer_KeyUp()
@@ -272,7 +266,7 @@ void frmProxy::saveProxy()
         return;
     savePrefsData(QStringLiteral("sProxyServer"), txtServer->text());
     savePrefsData(QStringLiteral("iProxyPort"), txtPort->text());
-    savePrefsData(QStringLiteral("bProxyAuth"), boolText(chkAuth->isChecked()));
+    savePrefsData(QStringLiteral("bProxyAuth"), modUsefulFunctions::boolText(chkAuth->isChecked()));
     savePrefsData(QStringLiteral("sProxyUser"), txtUser->text());
     savePrefsData(QStringLiteral("sProxyPass"), txtPass->text());
 }
