@@ -47,9 +47,6 @@ const char* const kLocalMessages[] = {
     "<MSG_COMPOSING>Composing Email</MSG_COMPOSING>",
     "<MSG_SSL>SSL Connected</MSG_SSL>",
     "<MSG_CONNECTED>Connected</MSG_CONNECTED>",
-    // The program's own rows, after the template's table so its places stay as they are.
-    "<MSG_LOGREAD>Cannot read the log file, changes are not saved:</MSG_LOGREAD>",
-    "<MSG_LOGWRITE>Cannot write the log file, changes are not saved:</MSG_LOGWRITE>",
 };
 } // namespace
 

@@ -181,6 +181,12 @@ QString getCaption(const QString& key)
     return result;
 }
 
+QString getCaptionOr(const QString& key, const QString& english)
+{
+    const QString caption = getCaption(key);
+    return caption.isEmpty() ? english : caption;
+}
+
 QString constLang(const QString& /*language*/)
 {
     return QStringLiteral("English - English");

@@ -35,6 +35,9 @@ void myMsgBox(const QString& id);
 
 // Caption lookup.
 QString getCaption(const QString& key);
+// For the program's own keys that the built-in table does not hold: the caption
+// from the language files, or the English text given when they have none.
+QString getCaptionOr(const QString& key, const QString& english);
 QString constLang(const QString& language);
 
 // Language files and catalogue.

@@ -70,6 +70,15 @@ QString caption(const char* key)
     return modLanguages::getCaption(QString::fromLatin1(key));
 }
 
+// The log-file notices are the program's own texts, given by the language files,
+// with English here for files that lack them.
+QString logProblemCaption(const QString& key)
+{
+    return modLanguages::getCaptionOr(key, key == QLatin1String("MSG_LOGREAD")
+        ? QStringLiteral("Cannot read the log file, changes are not saved:")
+        : QStringLiteral("Cannot write the log file, changes are not saved:"));
+}
+
 // A switch setting: on only when it reads "True"; never saved is off.
 bool settingIsTrue(const QString& name)
 {
@@ -678,7 +687,7 @@ void frmMain::showStatusLine()
 {
     QStringList parts;
     if (!m_logProblemKey.isEmpty())
-        parts.append(modLanguages::getCaption(m_logProblemKey) + QLatin1Char(' ')
+        parts.append(logProblemCaption(m_logProblemKey) + QLatin1Char(' ')
                      + QDir::toNativeSeparators(m_logProblemPath));
     if (!m_report.isEmpty() && !m_reportIsFailure) {
         // A clock set back counts as the time being up.

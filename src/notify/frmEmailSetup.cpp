@@ -303,10 +303,8 @@ void frmEmailSetup::Event_Open()
     // offer it, and a stored choice of it is not applied (nor changed).
     const bool easyOffered = !EasyAccount.isEmpty() && !EasyPassword.isEmpty();
     chkEasy->setEnabled(easyOffered);
-    QString noAccount = modLanguages::getCaption(QStringLiteral("MSG_EASYNOACCOUNT"));
-    if (noAccount.trimmed().isEmpty())
-        noAccount = kNoEasyAccount;
-    chkEasy->setToolTip(easyOffered ? QString() : noAccount);
+    chkEasy->setToolTip(easyOffered ? QString()
+                                    : modLanguages::getCaptionOr(QStringLiteral("MSG_EASYNOACCOUNT"), kNoEasyAccount));
     // Ticking the box runs its handler, which switches Easy mode on.
     if (easyOffered && modUsefulFunctions::cBool(getPrefsData(QStringLiteral("EasyMode"), QStringLiteral("False"))))
         chkEasy->setChecked(true);

@@ -98,8 +98,7 @@ private slots:
         QCOMPARE(english, expected);
         QVERIFY(english.contains("<FRMPROXY_RBPROXY1>Auto-detect settings for this network</FRMPROXY_RBPROXY1>\n"));
         QVERIFY(english.contains("<MSG_CONNECTED>Connected</MSG_CONNECTED>\n"));
-        QVERIFY(english.contains("<MSG_LOGWRITE>Cannot write the log file, changes are not saved:</MSG_LOGWRITE>\n"
-                                 "</TRANSLATION_ITEMS>"));
+        QVERIFY(english.contains("<MSG_CONNECTED>Connected</MSG_CONNECTED>\n</TRANSLATION_ITEMS>"));
 
         // The template: its head, then the twelve languages in order, codes from the
         // shared language file (which has English and German only).

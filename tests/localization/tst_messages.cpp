@@ -33,14 +33,11 @@ private slots:
 
     void tableHasEveryRowThenOneEmptySlot()
     {
-        // Rows 1 to 74 in slots 0 to 73 (everyRowOfTheTable), the program's own two
-        // log-file rows after them, then one empty slot.
-        QCOMPARE(aMessages.size(), 77);
-        QCOMPARE(aMessages[74],
-                 QStringLiteral("MSG_LOGREAD|Cannot read the log file, changes are not saved:"));
-        QCOMPARE(aMessages[75],
-                 QStringLiteral("MSG_LOGWRITE|Cannot write the log file, changes are not saved:"));
-        QCOMPARE(aMessages[76], QString());
+        // Rows 1 to 74 in slots 0 to 73 (everyRowOfTheTable), then one empty slot.
+        // The program's own log-file texts live in the language files, not here.
+        QCOMPARE(aMessages.size(), 75);
+        QCOMPARE(aMessages[73], QStringLiteral("MSG_CONNECTED|Connected"));
+        QCOMPARE(aMessages[74], QString());
         // Filling it again changes nothing.
         const QList<QString> before = aMessages;
         setMessages();
@@ -246,12 +243,11 @@ private slots:
         const QString text = modProgramSpecific::getMessages();
         QVERIFY(text.endsWith('\n'));
         const QStringList lines = text.split('\n');
-        QCOMPARE(lines.size(), 33);  // 32 lines and the empty piece after the last line end
+        QCOMPARE(lines.size(), 31);  // 30 lines and the empty piece after the last line end
         QCOMPARE(lines[0], QStringLiteral("<MSG_PALISADE04>Unable to create a preferences database.  "
                                           "Your preferences will not be saved.</MSG_PALISADE04>"));
         QCOMPARE(lines[1], QStringLiteral("<MSG_LOG>Are you sure you want to clear the log file?</MSG_LOG>"));
         QCOMPARE(lines[29], QStringLiteral("<MSG_CONNECTED>Connected</MSG_CONNECTED>"));
-        QCOMPARE(lines[31], QStringLiteral("<MSG_LOGWRITE>Cannot write the log file, changes are not saved:</MSG_LOGWRITE>"));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "notify/clsSMTP.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
+#include "platform/DebugLog.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
 #include "platform/Network.h"
@@ -1400,9 +1401,18 @@ private slots:
             writeLog(kept);
             QVERIFY(QFile(logPath()).setPermissions(QFile::WriteOwner));
         }
+        // The status line says so as soon as the log has been read, before a lookup
+        // would try to write it.
+        QString beforeTheLookups;
+        platform::setDebugLogSink([&beforeTheLookups](const QString& line) {
+            if (line == QLatin1String("main window: internal lookup") && beforeTheLookups.isNull())
+                beforeTheLookups = frmMain::get()->txtStatus->text();
+        });
         frmMain* w = open({"10.0.0.5"});
-        oneMinuteRefresh(w);
+        platform::setDebugLogSink({});
         const QString told = kCannotRead + QDir::toNativeSeparators(logPath());
+        QCOMPARE(beforeTheLookups, told);
+        oneMinuteRefresh(w);
         // The address is shown (and announced: the program cannot tell it from a change).
         QCOMPARE(rows(w->lstIPs), QStringList{"10.0.0.5;" + kNow + ";Internal"});
         QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
