@@ -2,6 +2,7 @@
 
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,11 +106,12 @@ void setDBPaths()
 {
     // The program's folder, made private (0700) when it is created, and again at
     // every start: it holds mail and proxy passwords, and a folder left open (made
-    // by hand, copied, or from a wider umask) must not stay open.
+    // by hand, copied, or from a wider umask) must not stay open. A link the user
+    // put there leads to a folder of their choosing, whose modes are theirs.
     g_toldLost = false;
     const QString folder = modUsefulFunctions::getProgramFolder();
     if (!folder.isEmpty())
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        platform::makeFolderPrivate(folder);
     DBPrefs = folder.isEmpty() ? QString() : folder + QStringLiteral("/prefs.rsd");
 }
 

@@ -3,6 +3,7 @@
 #include "core/modLivery.h"
 #include "core/modPalisade.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Window.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ QString getProgramFolder()
     if (!QFileInfo(folder).isDir()) {
         // The folder will hold mail and proxy passwords: only its owner may enter.
         if (QDir().mkpath(folder))
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            platform::makeFolderPrivate(folder);
     }
     return folder;
 }

@@ -1,6 +1,11 @@
 #include "platform/Files.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -18,6 +23,18 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     return f.commit();
+}
+
+bool makeFolderPrivate(const QString& path)
+{
+    // Opened without following a link, and changed through that very handle, so
+    // a link put in its place meanwhile cannot pass the change on either.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool changed = ::fchmod(fd, S_IRWXU) == 0;
+    ::close(fd);
+    return changed;
 }
 
 } // namespace platform

@@ -10,4 +10,9 @@ namespace platform {
 // False when the file could not be written.
 bool replaceFile(const QString& path, const QByteArray& bytes);
 
+// Gives a real folder the mode 0700 (owner only). A symbolic link in its place is
+// left alone, and so is the folder it leads to: that one belongs to whoever set it
+// up (a folder shared on purpose keeps its modes). False when nothing was changed.
+bool makeFolderPrivate(const QString& path);
+
 } // namespace platform

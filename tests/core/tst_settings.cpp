@@ -4,12 +4,14 @@
 
 #include "core/modPalisade.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace modPalisade;
 
@@ -129,6 +131,29 @@ private slots:
         setDBPaths();
         QCOMPARE(unixMode(env->programFolder()), 0700);
         QCOMPARE(getPrefsData("EMPassword", ""), QStringLiteral("secret"));
+    }
+
+    // A data folder that is a link to a folder shared on purpose (1777, as /tmp):
+    // the program works in it and leaves its modes as they were.
+    void linkedFolderKeepsItsTargetsModes()
+    {
+        const QString shared = env->dataHome() + "/shared";
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QVERIFY(QDir(env->programFolder()).removeRecursively());
+        QVERIFY(QFile::link(shared, env->programFolder()));
+
+        setDBPaths();
+        createDatabase();
+        QVERIFY(env->boxes.isEmpty());
+        QVERIFY(savePrefsData("Language", "Deutsch - German"));
+        QCOMPARE(getPrefsData("Language", ""), QStringLiteral("Deutsch - German"));
+        QVERIFY(QFileInfo(shared + "/prefs.rsd").isFile());
+        QCOMPARE(unixMode(shared), 01777);
+        QCOMPARE(unixMode(shared + "/prefs.rsd"), 0600);
+        // The next start leaves it alone too.
+        setDBPaths();
+        QCOMPARE(unixMode(shared), 01777);
     }
 
     void valuesRoundTrip_data()
