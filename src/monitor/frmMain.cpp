@@ -1009,39 +1009,68 @@ void frmMain::updateStatusMenu()
 
 namespace {
 
-// "$" + the caption + "$": the words follow the language of the moment.
-QString placeholder(const char* key)
+// Replaces every occurrence of the placeholder of the caption key: its word in the
+// language of the moment ("$" + the caption + "$") and its English word from the
+// built-in table, the word of every default template. A template written before
+// the user switched languages, or the default web address, is filled whatever the
+// language. One pass from left to right, so a value put in is never searched.
+QString fillPlaceholder(const QString& text, const char* key, const QString& value)
 {
-    return NotificationSetup::placeholder(QString::fromLatin1(key));
+    const QString caption = QString::fromLatin1(key);
+    QStringList words{NotificationSetup::placeholder(caption)};
+    const QString english = modLanguages::getMessage(caption);
+    if (!english.isEmpty()) {
+        const QString word = QLatin1Char('$') + english + QLatin1Char('$');
+        if (!platform::textEquals(word, words.first()))
+            words.append(word);
+    }
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype at = -1;
+        qsizetype length = 0;
+        for (const QString& word : std::as_const(words)) {
+            const qsizetype found = platform::textFind(text, word, from);
+            // The earliest word wins; of two starting at one place, the longer.
+            if (found >= 0 && (at < 0 || found < at || (found == at && word.size() > length))) {
+                at = found;
+                length = word.size();
+            }
+        }
+        if (at < 0)
+            break;
+        out += QStringView(text).mid(from, at - from);
+        out += value;
+        from = at + length;
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 } // namespace
 
 QString frmMain::replaceMessage(const QString& text) const
 {
-    using platform::textReplace;
-    QString out = textReplace(text, placeholder("MSG_EMVAR01"), txtIntIP->text());
-    out = textReplace(out, placeholder("MSG_EMVAR02"), txtExtIP->text());
-    out = textReplace(out, placeholder("MSG_EMVAR03"), nowText());
-    out = textReplace(out, placeholder("MSG_EMVAR04"), modLivery::lvWebsiteURL);
-    out = textReplace(out, placeholder("MSG_EMVAR05"), modLivery::lvProgName);
-    return textReplace(out, placeholder("MSG_EMVAR06"), modLivery::lvCompany);
+    QString out = fillPlaceholder(text, "MSG_EMVAR01", txtIntIP->text());
+    out = fillPlaceholder(out, "MSG_EMVAR02", txtExtIP->text());
+    out = fillPlaceholder(out, "MSG_EMVAR03", nowText());
+    out = fillPlaceholder(out, "MSG_EMVAR04", modLivery::lvWebsiteURL);
+    out = fillPlaceholder(out, "MSG_EMVAR05", modLivery::lvProgName);
+    return fillPlaceholder(out, "MSG_EMVAR06", modLivery::lvCompany);
 }
 
 QString frmMain::replaceURL(const QString& text) const
 {
-    using platform::textReplace;
     auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
-    QString out = textReplace(text, placeholder("MSG_EMVAR01"), encoded(txtIntIP->text()));
-    out = textReplace(out, placeholder("MSG_EMVAR02"), encoded(txtExtIP->text()));
-    return textReplace(out, QStringLiteral(" "), QStringLiteral("%20"));
+    QString out = fillPlaceholder(text, "MSG_EMVAR01", encoded(txtIntIP->text()));
+    out = fillPlaceholder(out, "MSG_EMVAR02", encoded(txtExtIP->text()));
+    return platform::textReplace(out, QStringLiteral(" "), QStringLiteral("%20"));
 }
 
 QString frmMain::replaceArgs(const QString& text) const
 {
-    using platform::textReplace;
-    const QString out = textReplace(text, placeholder("MSG_EMVAR01"), txtIntIP->text());
-    return textReplace(out, placeholder("MSG_EMVAR02"), txtExtIP->text());
+    const QString out = fillPlaceholder(text, "MSG_EMVAR01", txtIntIP->text());
+    return fillPlaceholder(out, "MSG_EMVAR02", txtExtIP->text());
 }
 
 // ---------------------------------------------------------------------------

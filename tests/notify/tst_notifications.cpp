@@ -213,9 +213,16 @@ private slots:
             << "message" << "[$Internal$]" << "" << "x" << QStringList() << "[]";
         QTest::newRow("message: failed lookup shows its caption")
             << "message" << "ext=$External$" << "10.0.0.5" << "Error" << QStringList() << "ext=Error";
-        QTest::newRow("message: words of the current language")
-            << "message" << "$Interne$ $Internal$" << "10.0.0.5" << "x"
-            << QStringList{"<MSG_EMVAR01>Interne</MSG_EMVAR01>"} << "10.0.0.5 $Internal$";
+        // The English words stay filled in another language: the default templates
+        // hold them, and so does every template written before a switch.
+        QTest::newRow("message: words of the current language and English ones")
+            << "message" << "$Interne$ $Internal$ $Datum$ $Date$ $Company$" << "10.0.0.5" << "x"
+            << QStringList{"<MSG_EMVAR01>Interne</MSG_EMVAR01>", "<MSG_EMVAR03>Datum</MSG_EMVAR03>"}
+            << "10.0.0.5 10.0.0.5 " + kNow + " " + kNow + " Ostrell";
+        QTest::newRow("url: English words in another language")
+            << "url" << "http://h/?a=$Intern$&b=$Internal$&c=$Extern$&d=$External$" << "10.0.0.5" << "203.0.113.7"
+            << QStringList{"<MSG_EMVAR01>Intern</MSG_EMVAR01>", "<MSG_EMVAR02>Extern</MSG_EMVAR02>"}
+            << "http://h/?a=10.0.0.5&b=10.0.0.5&c=203.0.113.7&d=203.0.113.7";
 
         QTest::newRow("url: several internal addresses")
             << "url" << "http://127.0.0.1/getip.php?int=$Internal$&ext=$External$" << "10.0.0.5|192.168.1.2"
@@ -421,6 +428,48 @@ private slots:
                                                           {"int=10.0.0.7", "ext=203.0.113.9"}}));
         QTRY_VERIFY(emailFinished());
         QCOMPARE(w->txtStatus->text(), "Message sent -  " + kNow);
+    }
+
+    // ---- after a switch to German ---------------------------------------------
+
+    // Templates holding the English words (every default) and the German ones, with
+    // German loaded: the e-mail, the web call and the launch all get the addresses.
+    void notificationsInGermanFillEnglishAndGermanWords()
+    {
+        AiosmtpdServer smtp;
+        QVERIFY2(smtp.error.isEmpty(), qPrintable(smtp.error));
+        ScriptedHttpServer web;
+        web.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
+        web.setFallback([](const HttpRequest&) { return HttpReply::ok("noted", "text/plain"); });
+        frmMain::lookupAddress = web.url("/extras/GetExternalIP.asp");
+        LaunchRecorder recorder;
+        useMailServer(smtp.port());
+        save("EMMessage", "i=$Intern$ $Internal$ e=$Extern$ $External$");
+        save("WEBURL", web.url("/getip.php?i=$Intern$,$Internal$&e=$Extern$,$External$"));
+        save("PROGPath", recorder.script);
+        save("PROGArgs", "i=$Intern$,$Internal$ e=$Extern$,$External$");
+        writeLog("203.0.113.7|2024-04-30 08:00:00|External\n10.0.0.5|2024-04-30 08:00:00|Internal\n");
+        modLanguages::createLanguageFiles();
+        modLanguages::LoadLang("German - Deutsch");
+        QCOMPARE(modLanguages::getCaption("MSG_EMVAR01"), QStringLiteral("Intern"));
+
+        frmMain* w = openMainWindow({QStringLiteral("10.0.0.5")});
+        switchOn({w->chkEmail, w->chkWebsite, w->chkProgram});
+        web.clearRequests();
+        web.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.9|", "text/plain"));
+        clickButton(w->cmdRefreshInt1);
+
+        QStringList targets;
+        for (const HttpRequest& r : web.requests())
+            targets << QString::fromUtf8(r.target);
+        QCOMPARE(targets, QStringList({"/extras/GetExternalIP.asp",
+                                       "/getip.php?i=10.0.0.5,10.0.0.5&e=203.0.113.9,203.0.113.9"}));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.launches().size(), 1, 10000);
+        QCOMPARE(recorder.launches().first(), QStringList({"i=10.0.0.5,10.0.0.5", "e=203.0.113.9,203.0.113.9"}));
+        QTRY_COMPARE_WITH_TIMEOUT(smtp.messages().size(), 1, 30000);
+        QCOMPARE(smtp.messages().first().info.value("body").toString().trimmed(),
+                 QStringLiteral("i=10.0.0.5 10.0.0.5 e=203.0.113.9 203.0.113.9"));
+        QTRY_VERIFY(emailFinished());
     }
 
     // ---- program launch ------------------------------------------------------
