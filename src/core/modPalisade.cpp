@@ -2,10 +2,13 @@
 
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
+#include "core/modLivery.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
@@ -84,6 +87,11 @@ bool createFile(const QString& path)
 // Whether the user has been told in this run that settings are not being kept.
 bool g_toldLost = false;
 
+// Values the file could not take in this run, by name. Reads return them, so the
+// program does what its windows show, and every later write puts them in the file
+// with its own value, as soon as the file takes writes again.
+QHash<QString, QString> g_unsaved;
+
 // A setting the store could not keep: the user hears it once per run, not at every
 // lost write (a window's geometry alone is six of them).
 void tellLost()
@@ -91,7 +99,11 @@ void tellLost()
     if (g_toldLost)
         return;
     g_toldLost = true;
-    modLanguages::myMsgBox(QStringLiteral("PALISADE04"));
+    platform::MsgBox(modLanguages::getCaptionOr(
+        QStringLiteral("MSG_PREFSUNSAVED"),
+        QStringLiteral("Your preferences could not be saved.  They apply until %1 closes, and are saved with the "
+                       "next change of a setting once the preferences file can be written again.")
+            .arg(modLivery::lvProgName)));
 }
 
 // An empty text is stored as empty text, never as NULL.
@@ -109,6 +121,7 @@ void setDBPaths()
     // by hand, copied, or from a wider umask) must not stay open. A link the user
     // put there leads to a folder of their choosing, whose modes are theirs.
     g_toldLost = false;
+    g_unsaved.clear();
     const QString folder = modUsefulFunctions::getProgramFolder();
     if (!folder.isEmpty())
         platform::makeFolderPrivate(folder);
@@ -133,6 +146,9 @@ void createDatabase()
 
 QString getPrefsData(const QString& name, const QString& defaultValue)
 {
+    const auto unsaved = g_unsaved.constFind(name);
+    if (unsaved != g_unsaved.constEnd())
+        return *unsaved;
     const auto value = withDatabase(DBPrefs, [&](QSqlDatabase& db) -> QString {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("select name,value from prefs where Name=?"));
@@ -144,44 +160,55 @@ QString getPrefsData(const QString& name, const QString& defaultValue)
     return value ? *value : defaultValue;
 }
 
+namespace {
+
+// Stores one value in an open transaction, replacing an earlier one of the name.
+bool storeValue(QSqlDatabase& db, const QString& name, const QString& value)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select rowid from prefs where Name=?"));
+    q.addBindValue(name);
+    if (!q.exec())
+        return false;
+    if (q.next()) {
+        const QVariant rowid = q.value(0);
+        q.finish();
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("update prefs set Value=? where rowid=?"));
+        u.addBindValue(nonNull(value));
+        u.addBindValue(rowid);
+        return u.exec();
+    }
+    q.finish();
+    QSqlQuery i(db);
+    i.prepare(QStringLiteral("insert into prefs (Name, Value) values (?, ?)"));
+    i.addBindValue(name);
+    i.addBindValue(nonNull(value));
+    return i.exec();
+}
+
+} // namespace
+
 bool savePrefsData(const QString& name, const QString& value)
 {
+    g_unsaved.insert(name, value);
     const auto written = withDatabase(DBPrefs, [&](QSqlDatabase& db) -> bool {
         // Without a transaction of its own a statement would commit by itself and
-        // the outcome below would not tell whether the value is in the file.
+        // the outcome below would not tell whether the values are in the file.
         if (!db.transaction())
             return false;
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("select rowid from prefs where Name=?"));
-        q.addBindValue(name);
-        if (!q.exec()) {
-            db.rollback();
-            return false;
-        }
-        bool ok;
-        if (q.next()) {
-            const QVariant rowid = q.value(0);
-            q.finish();
-            QSqlQuery u(db);
-            u.prepare(QStringLiteral("update prefs set Value=? where rowid=?"));
-            u.addBindValue(nonNull(value));
-            u.addBindValue(rowid);
-            ok = u.exec();
-        } else {
-            q.finish();
-            QSqlQuery i(db);
-            i.prepare(QStringLiteral("insert into prefs (Name, Value) values (?, ?)"));
-            i.addBindValue(name);
-            i.addBindValue(nonNull(value));
-            ok = i.exec();
-        }
+        bool ok = true;
+        for (auto it = g_unsaved.cbegin(); ok && it != g_unsaved.cend(); ++it)
+            ok = storeValue(db, it.key(), it.value());
         ok = ok && db.commit();
         if (!ok)
             db.rollback();
         return ok;
     });
     const bool kept = written.value_or(false);
-    if (!kept)
+    if (kept)
+        g_unsaved.clear();
+    else
         tellLost();
     return kept;
 }

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -17,8 +18,10 @@ using namespace modPalisade;
 
 namespace {
 
-const QString kNotKept =
-    QStringLiteral("Unable to create a preferences database.  Your preferences will not be saved.");
+// What the user is told, once per run, when a value cannot be written.
+const QString kNotSaved = QStringLiteral(
+    "Your preferences could not be saved.  They apply until Korvane closes, and are saved with the next change "
+    "of a setting once the preferences file can be written again.");
 
 QByteArray fileBytes(const QString& path)
 {
@@ -198,22 +201,28 @@ private slots:
         QCOMPARE(getPrefsData("nothing", " spaced "), QStringLiteral(" spaced "));
     }
 
-    void deletedFileGivesDefaultsAndLosesWritesWithOneWarning()
+    void deletedFileGivesDefaultsAndKeepsWritesForTheRun()
     {
         QVERIFY(savePrefsData("iProxy", "3"));
         QVERIFY(QFile::remove(DBPrefs));
         QCOMPARE(getPrefsData("iProxy", "1"), QStringLiteral("1"));
         QVERIFY(!savePrefsData("iProxy", "0"));
         QVERIFY(!savePrefsData("sProxyServer", "proxy.test"));
-        // Nothing brings the file back in this run, not even as an empty database.
+        // Nothing brings the file back in this run, not even as an empty database,
+        // but what the user set applies for the rest of the run.
         QVERIFY(!QFileInfo::exists(DBPrefs));
+        QCOMPARE(getPrefsData("iProxy", "1"), QStringLiteral("0"));
+        QCOMPARE(getPrefsData("sProxyServer", ""), QStringLiteral("proxy.test"));
+        QCOMPARE(env->boxes, QStringList{kNotSaved});
+        // The next run has only what the file holds.
+        setDBPaths();
         QCOMPARE(getPrefsData("iProxy", "1"), QStringLiteral("1"));
-        QCOMPARE(env->boxes, QStringList{kNotKept});
     }
 
     // A full disk (a file-size limit) or a read-only folder: the file stays exactly
-    // as it was, the caller learns the value was not kept, and the user is told
-    // once in the run however many writes are lost.
+    // as it was, the caller learns the value was not written, the value applies for
+    // the rest of the run, and the user is told once in the run however many
+    // writes fail. The first write that the file takes again brings them all in.
     void writeThatCannotBeKeptLeavesTheFileAndIsTold_data()
     {
         QTest::addColumn<QString>("obstacle");
@@ -228,30 +237,44 @@ private slots:
         const QByteArray before = fileBytes(DBPrefs);
         QVERIFY(!before.isEmpty());
 
-        for (int round = 0; round < 2; ++round) {
+        const QList<QPair<QString, QString>> values[] = {
+            {{"Language", "German - Deutsch"}, {"chkStartMin", "True"}},  // a row that is there, a new row
+            {{"chkStartMin", "False"}, {"EMServer", "smtp.example.test"}},
+        };
+        for (const auto& round : values) {
             {
                 Obstacle in(obstacle, env->programFolder());
                 if (!in.blocks())
                     QSKIP("This user writes into read-only folders (root): nothing is in the way.");
-                QVERIFY(!savePrefsData("Language", "German - Deutsch"));  // a row that is there
-                QVERIFY(!savePrefsData("chkStartMin", "True"));           // a new row
+                for (const auto& [name, value] : round)
+                    QVERIFY(!savePrefsData(name, value));
             }
             QCOMPARE(fileBytes(DBPrefs), before);
-            QCOMPARE(getPrefsData("Language", ""), QStringLiteral("English - English"));
-            QCOMPARE(getPrefsData("chkStartMin", "unset"), QStringLiteral("unset"));
-            QCOMPARE(env->boxes, QStringList{kNotKept});
+            for (const auto& [name, value] : round)
+                QCOMPARE(getPrefsData(name, "unset"), value);
+            QCOMPARE(env->boxes, QStringList{kNotSaved});
         }
-        // With room again the value is kept, and nothing more is said.
-        QVERIFY(savePrefsData("Language", "German - Deutsch"));
         QCOMPARE(getPrefsData("Language", ""), QStringLiteral("German - Deutsch"));
-        QCOMPARE(env->boxes, QStringList{kNotKept});
-        // A new run tells again.
+        QCOMPARE(rows(), (QList<QPair<QString, QString>>{{"Language", "English - English"}, {"cmbInterval", "5"}}));
+
+        // With room again the next write takes them all, each with its last value,
+        // and nothing more is said.
+        QVERIFY(savePrefsData("cmbInterval", "10"));
+        QList<QPair<QString, QString>> stored = rows();
+        std::sort(stored.begin(), stored.end());
+        QCOMPARE(stored, (QList<QPair<QString, QString>>{{"EMServer", "smtp.example.test"},
+                                                         {"Language", "German - Deutsch"},
+                                                         {"chkStartMin", "False"},
+                                                         {"cmbInterval", "10"}}));
+        QCOMPARE(env->boxes, QStringList{kNotSaved});
+        // A new run finds them in the file, and tells again.
         setDBPaths();
+        QCOMPARE(getPrefsData("Language", ""), QStringLiteral("German - Deutsch"));
         {
             Obstacle in(obstacle, env->programFolder());
             QVERIFY(!savePrefsData("Language", "English - English"));
         }
-        QCOMPARE(env->boxes, QStringList({kNotKept, kNotKept}));
+        QCOMPARE(env->boxes, QStringList({kNotSaved, kNotSaved}));
     }
 
     void unreadableFileGivesDefaults()
@@ -259,10 +282,14 @@ private slots:
         QVERIFY(QFile::remove(DBPrefs));
         QFile junk(DBPrefs);
         QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("this is not a database at all, just some bytes that happen to be here");
+        const QByteArray bytes = "this is not a database at all, just some bytes that happen to be here";
+        junk.write(bytes);
         junk.close();
         QCOMPARE(getPrefsData("Language", "English - English"), QStringLiteral("English - English"));
-        savePrefsData("Language", "German - Deutsch");
+        QVERIFY(!savePrefsData("Language", "German - Deutsch"));
+        QCOMPARE(getPrefsData("Language", "English - English"), QStringLiteral("German - Deutsch"));
+        QCOMPARE(fileBytes(DBPrefs), bytes);
+        setDBPaths();
         QCOMPARE(getPrefsData("Language", "English - English"), QStringLiteral("English - English"));
     }
 
@@ -271,8 +298,10 @@ private slots:
         const QString saved = DBPrefs;
         DBPrefs.clear();
         QCOMPARE(getPrefsData("Language", "dflt"), QStringLiteral("dflt"));
-        savePrefsData("Language", "x");
+        QVERIFY(!savePrefsData("Language", "x"));
+        QCOMPARE(getPrefsData("Language", "dflt"), QStringLiteral("x"));
         DBPrefs = saved;
+        setDBPaths();
         QCOMPARE(getPrefsData("Language", "dflt"), QStringLiteral("dflt"));
     }
 

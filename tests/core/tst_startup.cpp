@@ -191,7 +191,9 @@ private slots:
         QPointer<frmAgreement> agreement = shownWindows<frmAgreement>().first();
         acceptAgreement(agreement);
 
-        QCOMPARE(modPalisade::getPrefsData("UserAgreement2", ""), QString());
+        // It holds for this run only: there is no file to keep it.
+        QCOMPARE(modPalisade::getPrefsData("UserAgreement2", ""), QStringLiteral("True"));
+        QVERIFY(!QFileInfo::exists(modPalisade::DBPrefs));
         QCOMPARE(shownWindows<frmSplash>().size(), 1);
         QTRY_VERIFY(agreement.isNull());
         // The decision asked again in this run does not go back to the agreement.

@@ -2,6 +2,7 @@
 // the placeholders, the switches and their setup windows, and the e-mail, web
 // call and program launch as they reach loopback peers.
 #include "AiosmtpdServer.h"
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "ScriptedSmtpServer.h"
@@ -16,6 +17,7 @@
 #include "monitor/frmMain.h"
 #include "notify/clsSMTP.h"
 #include "platform/Clock.h"
+#include "platform/ListBox.h"
 #include "platform/Network.h"
 
 #include <QApplication>
@@ -511,6 +513,39 @@ private slots:
         QVERIFY(!QFile::exists(canary));
         QVERIFY(QFile::exists(keep));
         QCOMPARE(recorder.launches().size(), 1);
+    }
+
+    // A switch turned off while the settings file cannot be written stays off for the
+    // run, as the window shows it, and reaches the file with the next setting written.
+    void aSwitchTheFileCouldNotTakeIsObeyed()
+    {
+        LaunchRecorder recorder;
+        save("PROGPath", recorder.script);
+        save("PROGArgs", "int=$Internal$");
+        frmMain* w = openMainWindow({QStringLiteral("10.0.0.5")});
+        switchOn({w->chkProgram1});
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.6"));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.launches().size(), 1, 10000);
+        env->boxes.clear();
+        {
+            FileSizeLimit full(1);  // as good as a full disk
+            QVERIFY(full.active());
+            clickButton(w->chkProgram1);
+        }
+        QVERIFY(!w->chkProgram1->isChecked());
+        QCOMPARE(env->boxes.size(), 1);
+        QVERIFY2(env->boxes.first().startsWith("Your preferences could not be saved."), qPrintable(env->boxes.first()));
+
+        refreshWithInternalAddress(w, QStringLiteral("10.0.0.7"));
+        QCOMPARE(w->lstIPs->cell(0, 0), QStringLiteral("10.0.0.7"));
+        QTest::qWait(300);  // time for a launch to show, were one started
+        QCOMPARE(recorder.launches().size(), 1);
+
+        // The next setting that can be written takes the switch into the file with it.
+        w->doChange();
+        modPalisade::setDBPaths();  // what the next start reads
+        QCOMPARE(setting("chkProgram1"), QStringLiteral("False"));
+        QCOMPARE(env->boxes.size(), 1);
     }
 
     void launchFailuresStayInTheStatusLine_data()
