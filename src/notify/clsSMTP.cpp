@@ -3,6 +3,7 @@
 #include "core/modLivery.h"
 #include "localization/modLanguages.h"
 #include "platform/Clock.h"
+#include "platform/Network.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -403,10 +404,11 @@ void clsSMTP::begin()
         fail(QString::fromLatin1(kReasonNoSocket), false);
         return;
     }
+    const quint16 port = platform::connectionPort(quint16(Port));
     if (implicitTLS())
-        mySSLSocket->connectToHostEncrypted(Server, quint16(Port));
+        mySSLSocket->connectToHostEncrypted(Server, port);
     else
-        socket->connectToHost(Server, quint16(Port));
+        socket->connectToHost(Server, port);
 }
 
 // ---------------------------------------------------------------------------
