@@ -81,7 +81,7 @@ public:
     qint32 iTimer = 0;
 
     // The port on which servers expect TLS from the first byte (submissions).
-    qint32 ImplicitTLSPort = 465;
+    static constexpr qint32 ImplicitTLSPort = 465;
     // HELO or EHLO went out on this connection, or on its encrypted part after
     // STARTTLS: a greeting is answered once on each.
     bool SentHello = false;
