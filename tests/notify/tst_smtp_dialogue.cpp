@@ -263,7 +263,8 @@ private slots:
             << QStringLiteral("Reply out of turn before the connection was encrypted (no login, address or "
                               "message was sent): 220 scripted ESMTP");
         QTest::newRow("SSL, after STARTTLS")
-            << Tls::StartTls << true << QByteArray("250-scripted\r\n250 STARTTLS\r\n") << L{"EHLO SendingAuthMail", "STARTTLS", "EHLO SendingAuthMail", "QUIT"}
+            << Tls::StartTls << true << QByteArray("250-scripted\r\n250 STARTTLS\r\n")
+            << L{"EHLO SendingAuthMail", "STARTTLS", "EHLO SendingAuthMail", "QUIT"}
             << unexpected;
         QTest::newRow("SSL, TLS from the first byte")
             << Tls::Implicit << true << QByteArray() << L{"EHLO SendingAuthMail", "QUIT"} << unexpected;
