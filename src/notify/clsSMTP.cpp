@@ -3,6 +3,7 @@
 #include "core/modLivery.h"
 #include "localization/modLanguages.h"
 #include "platform/Clock.h"
+#include "platform/Network.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -25,6 +26,11 @@ const QString kBoundary = QStringLiteral("BOUNDARY12345678");
 const QString kPasswordMask = QStringLiteral("********");
 // Ticks of the reply timer without a word from the server before giving up.
 constexpr qint32 kTimeoutTicks = 15;
+// However lively the server, the whole dialogue ends after this many ticks'
+// worth of time (50 s with the one-second tick): a server that keeps talking
+// without getting anywhere would otherwise hold the sockets, and with them every
+// later message, for ever.
+constexpr qint32 kDialogueTicks = 50;
 // A server that sends more than this without ending a line or a reply is not
 // speaking SMTP.
 constexpr qsizetype kMaxPendingBytes = 64 * 1024;
@@ -42,6 +48,7 @@ const char* const kReasonBeforeTLS =
 const char* const kReasonNoGreeting =
     " (no greeting: the server may expect TLS from the first byte, port %1)";
 const char* const kReasonUnexpected = "Unexpected reply: ";
+const char* const kReasonOverTime = " (the dialogue went on too long)";
 const char* const kReasonNoSocket = "No connection to send with";
 const char* const kReasonTooLong = "The server's reply is too long";
 const char* const kReasonSentAlready = "This message was sent already";
@@ -396,6 +403,7 @@ QAbstractSocket* clsSMTP::socketInUse() const
 void clsSMTP::begin()
 {
     m_phase = Phase::Running;
+    m_running.start();
     SmtpRegistry::get().running.append(this);
     startWaiting();
     QAbstractSocket* socket = socketInUse();
@@ -403,10 +411,11 @@ void clsSMTP::begin()
         fail(QString::fromLatin1(kReasonNoSocket), false);
         return;
     }
+    const quint16 port = platform::connectionPort(quint16(Port));
     if (implicitTLS())
-        mySSLSocket->connectToHostEncrypted(Server, quint16(Port));
+        mySSLSocket->connectToHostEncrypted(Server, port);
     else
-        socket->connectToHost(Server, quint16(Port));
+        socket->connectToHost(Server, port);
 }
 
 // ---------------------------------------------------------------------------
@@ -510,8 +519,13 @@ void clsSMTP::onData()
     const QByteArray received = socket->readAll();
     m_heard = m_heard || !received.isEmpty();
     m_pending += received;
-    // Any data is progress: the silence count starts again.
+    // Any data is progress: the silence count starts again. The dialogue's own
+    // limit does not.
     iTimer = 0;
+    if (overTime()) {
+        Abort(getCaption(QStringLiteral("MSG_TIMEOUT")) + QString::fromLatin1(kReasonOverTime));
+        return;
+    }
     while (m_phase == Phase::Running) {
         const qsizetype nl = m_pending.indexOf('\n');
         if (nl < 0)
@@ -576,7 +590,17 @@ void clsSMTP::onTick()
         if (startTLSNeeded() && !m_heard && socket && socket->state() == QAbstractSocket::ConnectedState)
             reason += QString::fromLatin1(kReasonNoGreeting).arg(ImplicitTLSPort);
         Abort(reason);
+    } else if (overTime()) {
+        // A reply that never ends, a byte at a time, resets the silence count.
+        myTimer->stop();
+        Abort(getCaption(QStringLiteral("MSG_TIMEOUT")) + QString::fromLatin1(kReasonOverTime));
     }
+}
+
+bool clsSMTP::overTime() const
+{
+    const qint64 tick = myTimer && myTimer->interval() > 0 ? myTimer->interval() : 1000;
+    return m_running.isValid() && m_running.elapsed() >= kDialogueTicks * tick;
 }
 
 void clsSMTP::startWaiting()
@@ -661,6 +685,11 @@ clsSMTP::Step clsSMTP::answer()
     // With encryption asked for, the dialogue in clear only leads up to it.
     if (SSL && !m_encrypted)
         return answerBeforeEncryption();
+    // A reply the last command cannot have (a second greeting, say) answers
+    // nothing: each reply then moves the dialogue one step on, and no server can
+    // keep it going round. The server may say goodbye at any step.
+    if (Status != 221 && !replyExpected())
+        return Step::Nothing;
     switch (Status) {
     case 220:
         return greet();
@@ -735,6 +764,27 @@ clsSMTP::Step clsSMTP::answer()
     }
 }
 
+// What the command last sent may be answered with; before any, the greeting.
+bool clsSMTP::replyExpected() const
+{
+    const bool success = Status == 250 || Status == 251;
+    if (Sent)
+        return false;  // only the goodbye
+    if (SentMessage)
+        return success;
+    if (SentData)
+        return Status == 354;
+    if (SentEmailFrom)
+        return success;
+    if (SentAuthPassword)
+        return Status == 235;
+    if (SentAuth)
+        return Status == 334;
+    if (SentHello)
+        return success;
+    return Status == 220;
+}
+
 // Before the connection is encrypted, with encryption asked for: the greeting,
 // STARTTLS once the server offers it, the handshake once it agrees, and goodbye.
 // Whatever else the server says ends the dialogue there, so a login, an address
@@ -743,8 +793,11 @@ clsSMTP::Step clsSMTP::answerBeforeEncryption()
 {
     switch (Status) {
     case 220:
-        if (!SentStartTLS)
+        if (!SentStartTLS) {
+            if (SentHello)
+                break;  // greeted once already
             return greet();
+        }
         // Nothing the server sent before the handshake may be read after it.
         m_pending.clear();
         m_replyLines.clear();
@@ -777,6 +830,7 @@ clsSMTP::Step clsSMTP::answerBeforeEncryption()
 
 clsSMTP::Step clsSMTP::greet()
 {
+    SentHello = true;
     // STARTTLS is an extension: asking for it needs EHLO.
     if (Auth || startTLSNeeded())
         write(QStringLiteral("EHLO ") + (Auth ? QStringLiteral("SendingAuthMail") : QStringLiteral("SendingMail"))
@@ -858,7 +912,8 @@ void clsSMTP::fail(const QString& reason, bool sayQuit)
         return;
     tellOutcome(false, reason);
     QAbstractSocket* socket = socketInUse();
-    if (sayQuit && socket && socket->state() == QAbstractSocket::ConnectedState)
+    // QUIT goes out once.
+    if (sayQuit && !Sent && socket && socket->state() == QAbstractSocket::ConnectedState)
         write(QStringLiteral("QUIT") + kEol, {});
     endDialogue(Close::Gently);
 }

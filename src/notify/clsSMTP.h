@@ -15,6 +15,7 @@
 #include "notify/clsSMTPDefaults.h"
 #include "platform/EmailAttachment.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -80,7 +81,10 @@ public:
     qint32 iTimer = 0;
 
     // The port on which servers expect TLS from the first byte (submissions).
-    qint32 ImplicitTLSPort = 465;
+    static constexpr qint32 ImplicitTLSPort = 465;
+    // HELO or EHLO went out on this connection, or on its encrypted part after
+    // STARTTLS: a greeting is answered once on each.
+    bool SentHello = false;
     // STARTTLS went out; the server's 220 to it starts the handshake.
     bool SentStartTLS = false;
     // The end of data went out; the next reply tells whether the message was taken.
@@ -173,6 +177,8 @@ private:
     void onTick();
     void handleReply();
     Step answer();
+    bool replyExpected() const;
+    bool overTime() const;
     Step answerBeforeEncryption();
     Step greet();
     Step goodbye();
@@ -189,6 +195,7 @@ private:
     bool m_outcomeTold = false;
     bool m_encrypted = false;
     bool m_heard = false;      // the server has sent something
+    QElapsedTimer m_running;   // since the dialogue began
     QByteArray m_pending;      // received bytes not yet a whole line
     QStringList m_replyLines;  // lines of the reply being read
     QStringList m_lastReply;   // lines of the last whole reply

@@ -10,6 +10,17 @@ namespace platform {
 
 namespace {
 std::optional<QStringList> g_override;
+std::optional<QHash<quint16, quint16>> g_portOverride;
+}
+
+quint16 connectionPort(quint16 port)
+{
+    return g_portOverride ? g_portOverride->value(port, port) : port;
+}
+
+void setConnectionPortOverride(std::optional<QHash<quint16, quint16>> redirects)
+{
+    g_portOverride = std::move(redirects);
 }
 
 QStringList interfaceAddresses()

@@ -17,6 +17,7 @@
 #include "notify/frmEmailSetup.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Network.h"
 #include "platform/Resources.h"
 
 #include <QAbstractItemView>
@@ -708,9 +709,13 @@ private slots:
         QTest::addColumn<bool>("login");
         QTest::addColumn<bool>("starttls");
         QTest::addColumn<int>("format");
-        QTest::newRow("plain, no login, MIME") << false << false << 0;
-        QTest::newRow("AUTH LOGIN, plain format") << true << false << 1;
-        QTest::newRow("STARTTLS and AUTH LOGIN") << true << true << 0;
+        QTest::addColumn<QString>("preset");  // empty: every field typed
+        QTest::newRow("plain, no login, MIME") << false << false << 0 << QString();
+        QTest::newRow("AUTH LOGIN, plain format") << true << false << 1 << QString();
+        QTest::newRow("STARTTLS and AUTH LOGIN") << true << true << 0 << QString();
+        // The preset's own port and SSL, as the program speaks on them: the
+        // server wants TLS from the first byte.
+        QTest::newRow("GMail preset, TLS from the first byte") << true << false << 0 << "GMail";
     }
 
     void testSendsThroughARealServer()
@@ -718,16 +723,18 @@ private slots:
         QFETCH(bool, login);
         QFETCH(bool, starttls);
         QFETCH(int, format);
+        QFETCH(QString, preset);
+        const bool implicit = !preset.isEmpty();
         AiosmtpdServer::Options o;
         if (login) {
             o.user = kUser;
             o.password = kPassword;
         }
-        if (starttls) {
-            o.tls = AiosmtpdServer::Tls::StartTls;
+        if (starttls || implicit) {
+            o.tls = starttls ? AiosmtpdServer::Tls::StartTls : AiosmtpdServer::Tls::Implicit;
             o.cert = certs->serverCert();
             o.key = certs->serverKey();
-            o.authNeedsTls = true;
+            o.authNeedsTls = starttls;  // aiosmtpd counts only STARTTLS as encryption
         }
         AiosmtpdServer server(o);
         QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
@@ -739,24 +746,33 @@ private slots:
 
         frmEmailSetup* w = openSetup();
         const auto before = stored();
+        if (implicit) {
+            choose(w->cmbPresets, preset);
+            QVERIFY(w->chkSSL->isChecked() && w->chkAuth->isChecked());
+            // The preset's port only the superuser may listen on: it leads to the test's server.
+            const quint16 port = quint16(w->txtPort->text().toUInt());
+            platform::setConnectionPortOverride(QHash<quint16, quint16>{{port, server.port()}});
+        } else {
+            type(w->txtPort, QString::number(server.port()));
+        }
         type(w->txtServer, "127.0.0.1");
-        type(w->txtPort, QString::number(server.port()));
         type(w->txtEmailFrom, kFrom);
         type(w->txtEmailTo, kTo);
         type(w->txtUsername, kUser);
         type(w->txtPassword, kPassword);
-        if (login)
+        if (login && !implicit)
             QTest::mouseClick(w->chkAuth, Qt::LeftButton, {}, QPoint(8, w->chkAuth->height() / 2));
         if (starttls)
             QTest::mouseClick(w->chkSSL, Qt::LeftButton, {}, QPoint(8, w->chkSSL->height() / 2));
         choose(w->cmbFormat, format);
         QTest::mouseClick(w->cmdTest, Qt::LeftButton);
 
-        QTRY_VERIFY_WITH_TIMEOUT(rows(w->lstEmailStatus).contains("Message sent"), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(rows(w->lstEmailStatus).contains("Message sent"),
+                                  qPrintable(rows(w->lstEmailStatus).join(" | ")), 20000);
         QTRY_VERIFY(lastRow(w->lstEmailStatus).startsWith("221"));
         const QStringList transcript = rows(w->lstEmailStatus);
-        QCOMPARE(transcript.first(), QStringLiteral("Connected"));
-        QCOMPARE(transcript.contains("SSL Connected"), starttls);
+        QCOMPARE(transcript.first(), implicit ? QStringLiteral("SSL Connected") : QStringLiteral("Connected"));
+        QCOMPARE(transcript.contains("SSL Connected"), starttls || implicit);
         QCOMPARE(transcript.contains("STARTTLS"), starttls);
         QCOMPARE(transcript.contains("AUTH LOGIN"), login);
 
@@ -767,7 +783,7 @@ private slots:
         QCOMPARE(info.value("rcpt_tos").toArray(), QJsonArray({kTo}));
         QCOMPARE(info.value("subject").toString(), QStringLiteral("Korvane - IP Address Changed"));
         QCOMPARE(info.value("authenticated").toBool(), login);
-        QCOMPARE(info.value("encrypted").toBool(), starttls);
+        QCOMPARE(info.value("encrypted").toBool(), starttls || implicit);
         QCOMPARE(mails[0].raw.contains("MIME-Version: 1.0"), format == 0);
         // The format chosen in the list: the MIME message or the plain one.
         QCOMPARE(mails[0].header("Content-Type"), format == 0
@@ -780,7 +796,7 @@ private slots:
         QVERIFY2(!body.contains('$'), qPrintable(body));
         if (login)
             QCOMPARE(server.authAttempts(),
-                     QStringList({kUser + (starttls ? " encrypted ok" : " clear ok")}));
+                     QStringList({kUser + (starttls || implicit ? " encrypted ok" : " clear ok")}));
 
         // Copy: every row, each ended by a line end; never the password.
         QGuiApplication::clipboard()->clear();
@@ -793,8 +809,8 @@ private slots:
 
         // A test stores nothing; the preset list still works after it.
         QCOMPARE(stored(), before);
-        choose(w->cmbPresets, "GMail");
-        QCOMPARE(w->txtServer->text(), QStringLiteral("smtp.gmail.com"));
+        choose(w->cmbPresets, "Yahoo");
+        QCOMPARE(w->txtServer->text(), QStringLiteral("smtp.mail.yahoo.com"));
     }
 
     void testFailuresShowInTheTranscript_data()

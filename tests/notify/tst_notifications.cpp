@@ -602,6 +602,8 @@ private slots:
         QTest::newRow("accepted") << "accepts" << kTo << "Message sent";
         QTest::newRow("recipient refused") << "refuses" << kTo << "Error: 550 No such user here";
         QTest::newRow("server silent") << "silent" << kTo << "Error: Timeout";
+        QTest::newRow("server greets again and again")
+            << "greets" << kTo << "Error: Unexpected reply: 220 scripted ESMTP";
         QTest::newRow("nobody listening") << "nobody" << kTo << "Error: Connection refused";
         QTest::newRow("address that could end a command")
             << "accepts" << kTo + ">\r\nRCPT TO:<victim@example.test"
@@ -619,6 +621,8 @@ private slots:
             smtp.reply("RCPT", {"550 No such user here\r\n"});
         if (server == "silent")
             smtp.greeting = {};
+        if (server == "greets")
+            smtp.anyCommand = {"220 scripted ESMTP\r\n"};
         quint16 port = smtp.port();
         if (server == "nobody") {
             QTcpServer closed;

@@ -8,6 +8,7 @@
 
 #include "core/modProgramSpecific.h"
 #include "platform/Clock.h"
+#include "platform/Network.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -74,7 +75,6 @@ class tst_smtp_delivery : public QObject {
     std::shared_ptr<clsSMTP> send(SmtpHost& host, quint16 port, const Mail& m)
     {
         auto client = host.newClient();
-        client->ImplicitTLSPort = port + 1;  // another port: STARTTLS unless a test says so
         for (const QString& path : m.attachments)
             client->addAttachment(path);
         client->Send(m.subject, m.body, m.nameFrom, m.from, m.to, QStringLiteral("127.0.0.1"), port,
@@ -104,6 +104,17 @@ class tst_smtp_delivery : public QObject {
         return o;
     }
 
+    // The port the client is sent to: the one where the program itself speaks
+    // TLS from the first byte (465, which the test cannot listen on, so it leads
+    // to the server), or the server's own port, where it starts in clear.
+    static quint16 portFor(bool implicit, const AiosmtpdServer& server)
+    {
+        if (!implicit)
+            return server.port();
+        platform::setConnectionPortOverride(QHash<quint16, quint16>{{465, server.port()}});
+        return 465;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -113,6 +124,11 @@ private slots:
         certs = std::make_unique<TestCertificates>();
         QVERIFY2(certs->error.isEmpty(), qPrintable(certs->error));
         platform::setClockOverride(QDateTime(QDate(2024, 5, 17), QTime(9, 30, 5), Qt::OffsetFromUTC, 7200));
+    }
+
+    void cleanup()
+    {
+        platform::setConnectionPortOverride(std::nullopt);
     }
 
     void cleanupTestCase()
@@ -279,9 +295,9 @@ private slots:
         SmtpHost host;
         host.trust(certs->authority());
         auto client = host.newClient();
-        client->ImplicitTLSPort = implicit ? server.port() : 465;
         client->Send(QStringLiteral("Over TLS"), QStringLiteral("Internal: 10.0.0.5\n"), QStringLiteral("Korvane"),
-                     kFrom, kTo, QStringLiteral("127.0.0.1"), server.port(), true, kUser, kPassword, true, 0);
+                     kFrom, kTo, QStringLiteral("127.0.0.1"), portFor(implicit, server), true, kUser, kPassword, true,
+                     0);
         QVERIFY(SmtpHost::waitForOutcome(*client));
         QVERIFY2(client->Delivered, qPrintable(client->FailReason));
 
@@ -328,9 +344,8 @@ private slots:
         if (trustAuthority)
             host.trust(certs->authority());
         auto client = host.newClient();
-        client->ImplicitTLSPort = implicit ? server.port() : 465;
         client->Send(QStringLiteral("Over TLS"), QStringLiteral("body\n"), QStringLiteral("Korvane"), kFrom, kTo,
-                     QStringLiteral("127.0.0.1"), server.port(), true, kUser, kPassword, true, 0);
+                     QStringLiteral("127.0.0.1"), portFor(implicit, server), true, kUser, kPassword, true, 0);
         QVERIFY(SmtpHost::waitForOutcome(*client));
         QVERIFY(!client->Delivered);
         QVERIFY(!client->FailReason.isEmpty());
@@ -355,8 +370,7 @@ private slots:
         SmtpHost host(20);
         host.trust(certs->authority());
         auto client = host.newClient();
-        client->ImplicitTLSPort = 465;
-        QVERIFY(server.port() != 465);
+        QVERIFY(server.port() != clsSMTP::ImplicitTLSPort);
         client->Send(QStringLiteral("Over TLS"), QStringLiteral("body\n"), QStringLiteral("Korvane"), kFrom, kTo,
                      QStringLiteral("127.0.0.1"), server.port(), true, kUser, kPassword, true, 0);
         QVERIFY(SmtpHost::waitForOutcome(*client));
@@ -420,7 +434,6 @@ private slots:
             m.auth = ssl;
             m.ssl = ssl;
             auto client = host.newClient();
-            client->ImplicitTLSPort = 465;
             lists << client->myListbox.data();
             connect(client.get(), &clsSMTP::Finished, this,
                     [&outcomes, c = client.get()] { outcomes << c->OutcomeText(); });

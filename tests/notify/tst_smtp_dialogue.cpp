@@ -1,14 +1,19 @@
 // The SMTP client's dialogue against a scripted server: silence, refusals,
-// hang-ups, success codes, replies out of turn before STARTTLS, replies cut into
-// pieces, addresses that could end a command, a port where nobody listens.
+// hang-ups, success codes, replies out of turn (before STARTTLS and after), a
+// server that never gets anywhere, replies cut into pieces, addresses that could
+// end a command, a port where nobody listens.
 #include "ScriptedSmtpServer.h"
 #include "SmtpHost.h"
+#include "TestCertificates.h"
 #include "TestEnv.h"
 
 #include "localization/modLanguages.h"
+#include "platform/Network.h"
 
 #include <QTcpServer>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(ScriptedSmtpServer::Tls)
 
 namespace {
 
@@ -109,6 +114,19 @@ private slots:
             << QByteArray("MAIL") << L{"235 2.7.0 Fine\r\n"}
             << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "QUIT"}
             << "Unexpected reply: 235 2.7.0 Fine" << "QUIT";
+        // Each step takes only the replies its command can have.
+        QTest::newRow("250 greeting") << QByteArray() << L{"250 OK\r\n"} << L{"QUIT"}
+                                      << "Unexpected reply: 250 OK" << "QUIT";
+        QTest::newRow("235 to HELO without a login")
+            << QByteArray("HELO") << L{"235 2.7.0 Fine\r\n"} << L{"HELO SendingMail", "QUIT"}
+            << "Unexpected reply: 235 2.7.0 Fine" << "QUIT";
+        QTest::newRow("a second greeting after MAIL FROM")
+            << QByteArray("MAIL") << L{"220 scripted ESMTP\r\n"}
+            << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "QUIT"}
+            << "Unexpected reply: 220 scripted ESMTP" << "QUIT";
+        // The message is through; QUIT is not said twice.
+        QTest::newRow("250 to QUIT") << QByteArray("QUIT") << L{"250 OK\r\n", "221 Bye\r\n"}
+                                     << plainDialogue(true) << QString() << "250 OK";
         QTest::newRow("hang-up after RCPT TO")
             << QByteArray("RCPT") << L{ScriptedSmtpServer::HangUp}
             << L{"HELO SendingMail", "MAIL FROM:<korvane@example.test>", "RCPT TO:<owner@example.test>"} << hungUp
@@ -133,7 +151,8 @@ private slots:
             server.greeting = reply;
         else
             server.reply(command, reply);
-        server.reply("QUIT", {"221 Bye\r\n"});
+        if (command != "QUIT")
+            server.reply("QUIT", {"221 Bye\r\n"});
         SmtpHost host;
         auto client = send(host, server.port());
         QVERIFY(SmtpHost::waitForOutcome(*client));
@@ -218,6 +237,120 @@ private slots:
         const QStringList rows = SmtpHost::transcript(*client);
         QVERIFY(!rows.contains(QStringLiteral("SSL Connected")));
         QCOMPARE(rows.last(), QStringLiteral("QUIT"));
+        QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!host.timer.isActive());
+    }
+
+    // A server that answers every line with "220": the greeting is answered once
+    // per connection and once more after STARTTLS; the next "220" ends the
+    // dialogue with QUIT and a failure that shows the reply, in clear and encrypted.
+    void aServerThatOnlyGreetsIsLeft_data()
+    {
+        QTest::addColumn<ScriptedSmtpServer::Tls>("tls");
+        QTest::addColumn<bool>("auth");
+        QTest::addColumn<QByteArray>("firstEhloReply");  // empty: "220" like every other
+        QTest::addColumn<QList<QByteArray>>("expectedCommands");
+        QTest::addColumn<QString>("expectedReason");
+        using L = QList<QByteArray>;
+        using Tls = ScriptedSmtpServer::Tls;
+        const QString unexpected = QStringLiteral("Unexpected reply: 220 scripted ESMTP");
+        QTest::newRow("in clear") << Tls::None << false << QByteArray() << L{"HELO SendingMail", "QUIT"}
+                                  << unexpected;
+        QTest::newRow("in clear, with login")
+            << Tls::None << true << QByteArray() << L{"EHLO SendingAuthMail", "QUIT"} << unexpected;
+        QTest::newRow("SSL, before STARTTLS")
+            << Tls::StartTls << true << QByteArray() << L{"EHLO SendingAuthMail", "QUIT"}
+            << QStringLiteral("Reply out of turn before the connection was encrypted (no login, address or "
+                              "message was sent): 220 scripted ESMTP");
+        QTest::newRow("SSL, after STARTTLS")
+            << Tls::StartTls << true << QByteArray("250-scripted\r\n250 STARTTLS\r\n")
+            << L{"EHLO SendingAuthMail", "STARTTLS", "EHLO SendingAuthMail", "QUIT"}
+            << unexpected;
+        QTest::newRow("SSL, TLS from the first byte")
+            << Tls::Implicit << true << QByteArray() << L{"EHLO SendingAuthMail", "QUIT"} << unexpected;
+    }
+
+    void aServerThatOnlyGreetsIsLeft()
+    {
+        QFETCH(ScriptedSmtpServer::Tls, tls);
+        QFETCH(bool, auth);
+        QFETCH(QByteArray, firstEhloReply);
+        QFETCH(QList<QByteArray>, expectedCommands);
+        QFETCH(QString, expectedReason);
+        TestCertificates certs;
+        QVERIFY2(certs.error.isEmpty(), qPrintable(certs.error));
+        ScriptedSmtpServer server;
+        server.anyCommand = {"220 scripted ESMTP\r\n"};
+        quint16 port = server.port();
+        if (tls != ScriptedSmtpServer::Tls::None)
+            server.useTls(tls, certs.serverConfiguration());
+        if (!firstEhloReply.isEmpty())
+            server.replyOnce("EHLO", {firstEhloReply});
+        if (tls == ScriptedSmtpServer::Tls::Implicit) {
+            // Where the program speaks TLS from the first byte.
+            port = 465;
+            platform::setConnectionPortOverride(QHash<quint16, quint16>{{port, server.port()}});
+        }
+        SmtpHost host;
+        host.trust(certs.authority());
+        auto client = host.newClient();
+        client->Send(QStringLiteral("s"), QStringLiteral("body\n"), QStringLiteral("Korvane"), kFrom, kTo,
+                     QStringLiteral("127.0.0.1"), port, auth, QStringLiteral("owner"), QStringLiteral("s3cret"),
+                     tls != ScriptedSmtpServer::Tls::None, 0);
+        // The bound the dialogue must keep, with room to spare.
+        QVERIFY(SmtpHost::waitForOutcome(*client, 60000));
+        QTRY_VERIFY(server.clientClosed);
+
+        QCOMPARE(server.commands, expectedCommands);
+        QVERIFY(server.messageLines.isEmpty());
+        QCOMPARE(server.encrypted,
+                 tls == ScriptedSmtpServer::Tls::Implicit || expectedCommands.contains("STARTTLS"));
+        QVERIFY(!client->Delivered);
+        QCOMPARE(client->FailReason, expectedReason);
+        QCOMPARE(client->OutcomeText(), QStringLiteral("Error: ") + expectedReason);
+        const QStringList rows = SmtpHost::transcript(*client);
+        QCOMPARE(rows.mid(rows.size() - 2), (QStringList{"220 scripted ESMTP", "QUIT"}));
+        QTRY_COMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(host.ssl.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!host.timer.isActive());
+    }
+
+    // A server that talks on and on gets nowhere: its words reset the silence
+    // count, but the dialogue as a whole has a limit (50 ticks of the reply timer)
+    // and ends there with a failure, also when the talk stops short of it and the
+    // silence after would run past it.
+    void aDialogueThatGoesOnTooLongIsCutOff_data()
+    {
+        QTest::addColumn<int>("tickMs");
+        QTest::addColumn<bool>("greetingEnds");
+        // A greeting of a hundred lines, one every 40 ms: four seconds of talk.
+        QTest::newRow("talk beyond the limit (1 s)") << 20 << true;
+        // Silent after four seconds: 15 ticks of silence would end it at 5.5 s.
+        QTest::newRow("talk, then silence beyond the limit (5 s)") << 100 << false;
+    }
+
+    void aDialogueThatGoesOnTooLongIsCutOff()
+    {
+        QFETCH(int, tickMs);
+        QFETCH(bool, greetingEnds);
+        ScriptedSmtpServer server;
+        server.greeting = ScriptedSmtpServer::Pieces(100, "220-still greeting\r\n");
+        if (greetingEnds)
+            server.greeting << "220 ready\r\n";
+        SmtpHost host(tickMs);
+        auto client = send(host, server.port());
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+        QTRY_VERIFY(server.clientClosed);
+
+        const QString reason = QStringLiteral("Timeout (the dialogue went on too long)");
+        QVERIFY(!client->Delivered);
+        QCOMPARE(client->FailReason, reason);
+        QCOMPARE(client->OutcomeText(), QStringLiteral("Error: ") + reason);
+        QCOMPARE(server.commands, QList<QByteArray>());
+        const QStringList rows = SmtpHost::transcript(*client);
+        QCOMPARE(rows.last(), reason);
+        QVERIFY(rows.contains(QStringLiteral("220-still greeting")));
+        QVERIFY(!rows.contains(QStringLiteral("15...")));
         QCOMPARE(host.tcp.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(!host.timer.isActive());
     }

@@ -2,20 +2,37 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 // Long enough for the client to read each piece on its own.
 constexpr int kPieceGapMs = 40;
+
+// Every connection on a TLS-capable socket, so that one can be encrypted
+// from its first byte or later, on STARTTLS.
+class Listener : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (socket->setSocketDescriptor(descriptor))
+            addPendingConnection(socket);
+        else
+            delete socket;
+    }
+};
 } // namespace
 
-ScriptedSmtpServer::ScriptedSmtpServer() : m_server(new QTcpServer(this))
+ScriptedSmtpServer::ScriptedSmtpServer() : m_server(new Listener(this))
 {
     m_server->listen(QHostAddress::LocalHost, 0);
     connect(m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        while (auto* socket = static_cast<QSslSocket*>(m_server->nextPendingConnection())) {
             ++connections;
             m_inData = false;
             auto buffer = std::make_shared<QByteArray>();
@@ -34,7 +51,14 @@ ScriptedSmtpServer::ScriptedSmtpServer() : m_server(new QTcpServer(this))
                 clientClosed = true;
                 socket->deleteLater();
             });
-            sendPieces(socket, greeting);
+            connect(socket, &QSslSocket::encrypted, this, [this] { encrypted = true; });
+            socket->setSslConfiguration(m_tlsConfiguration);
+            if (m_tls == Tls::Implicit) {
+                connect(socket, &QSslSocket::encrypted, this, [this, socket] { sendPieces(socket, greeting); });
+                socket->startServerEncryption();
+            } else {
+                sendPieces(socket, greeting);
+            }
         }
     });
 }
@@ -47,6 +71,17 @@ quint16 ScriptedSmtpServer::port() const
 void ScriptedSmtpServer::reply(const QByteArray& command, const Pieces& pieces)
 {
     m_replies.insert(command.toUpper(), pieces);
+}
+
+void ScriptedSmtpServer::replyOnce(const QByteArray& command, const Pieces& pieces)
+{
+    m_once.insert(command.toUpper(), pieces);
+}
+
+void ScriptedSmtpServer::useTls(Tls mode, const QSslConfiguration& configuration)
+{
+    m_tls = mode;
+    m_tlsConfiguration = configuration;
 }
 
 void ScriptedSmtpServer::onLine(QTcpSocket* socket, const QByteArray& line)
@@ -63,17 +98,31 @@ void ScriptedSmtpServer::onLine(QTcpSocket* socket, const QByteArray& line)
         commands.append(line);
         key = line.split(' ').first().split(':').first().toUpper();
     }
-    Pieces pieces = m_replies.value(key);
+    Pieces pieces = m_once.take(key);
+    if (pieces.isEmpty())
+        pieces = m_replies.value(key);
+    if (pieces.isEmpty())
+        pieces = anyCommand;
     if (pieces.isEmpty()) {
         if (key == "DATA")
             pieces = {"354 End data with <CR><LF>.<CR><LF>\r\n"};
         else if (key == "QUIT")
             pieces = {"221 Bye\r\n"};
+        else if (key == "STARTTLS" && m_tls == Tls::StartTls)
+            pieces = {"220 Ready to start TLS\r\n"};
         else
             pieces = {"250 OK\r\n"};
     }
     if (key == "DATA" && pieces.first().startsWith("354"))
         m_inData = true;
+    auto* tls = static_cast<QSslSocket*>(socket);
+    if (key == "STARTTLS" && m_tls == Tls::StartTls && !tls->isEncrypted() && pieces.first().startsWith("220")) {
+        // The agreement goes out in clear, everything after it encrypted.
+        socket->write(pieces.first());
+        socket->flush();
+        tls->startServerEncryption();
+        return;
+    }
     sendPieces(socket, pieces, key == "QUIT");
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A scripted SMTP server on 127.0.0.1, for what a real server will not do on
-// demand: stay silent, refuse at a chosen step, or cut its replies into pieces
-// that arrive in separate reads. It lives in the test's own thread: the SMTP
+// demand: stay silent, refuse at a chosen step, answer out of turn, or cut its
+// replies into pieces that arrive in separate reads; in clear, over TLS from the
+// first byte or after STARTTLS. It lives in the test's own thread: the SMTP
 // client never blocks it.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 
 class QTcpServer;
 class QTcpSocket;
@@ -30,6 +32,16 @@ public:
     // QUIT...) or "." for the end of the message. Unset commands get a plain
     // success; QUIT is answered with 221 and the connection closed.
     void reply(const QByteArray& command, const Pieces& pieces);
+    // The reply to the next such command only; later ones get reply()'s again.
+    void replyOnce(const QByteArray& command, const Pieces& pieces);
+    // The reply to every command that has none of its own (reply(), replyOnce());
+    // empty: the plain success, 354 to DATA, 221 to QUIT.
+    Pieces anyCommand;
+
+    // Speaks TLS with this configuration: from the first byte, or once the
+    // client's STARTTLS has been answered.
+    enum class Tls { None, Implicit, StartTls };
+    void useTls(Tls mode, const QSslConfiguration& configuration);
 
     // The command lines received (message lines left out), in order.
     QList<QByteArray> commands;
@@ -38,6 +50,8 @@ public:
     int connections = 0;
     // The client closed its end.
     bool clientClosed = false;
+    // The connection has been encrypted.
+    bool encrypted = false;
 
 private:
     void onLine(QTcpSocket* socket, const QByteArray& line);
@@ -45,5 +59,8 @@ private:
 
     QTcpServer* m_server;
     QHash<QByteArray, Pieces> m_replies;
+    QHash<QByteArray, Pieces> m_once;
+    Tls m_tls = Tls::None;
+    QSslConfiguration m_tlsConfiguration;
     bool m_inData = false;
 };

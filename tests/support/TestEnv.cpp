@@ -62,6 +62,7 @@ TestEnv::~TestEnv()
     platform::setFileChooser({});
     platform::setFileOpener({});
     platform::setInterfaceAddressesOverride(std::nullopt);
+    platform::setConnectionPortOverride(std::nullopt);
 }
 
 QString TestEnv::refusedAddress(const QString& path)
