@@ -1,7 +1,8 @@
-// Texts that must be read whole, in every shipped language, with the windows at the
-// sizes they open at: the main window's toolbar, the e-mail setup's presets list
-// and Easy mode, and the connection test's address. Each text's width in its
-// control's font is compared with the room the control gives it.
+// Texts that must be read whole, in every shipped language and at the usual sizes
+// of the system font, with the windows at the sizes they open at: the main
+// window's toolbar, the e-mail setup's labels, presets list and Easy mode, and
+// the connection test's address. Each text's width in its control's font is
+// compared with the room the control gives it.
 #include "MainWindowFixture.h"
 #include "TestEnv.h"
 
@@ -17,10 +18,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -56,6 +60,12 @@ Shown inField(const QLineEdit* field)
     return {field->text(), widthOf(field, field->text()), roomIn(field)};
 }
 
+// A label without a frame draws its text inside its margins, with no indent.
+Shown inLabel(const QLabel* label)
+{
+    return {label->text(), widthOf(label, label->text()), label->contentsRect().width() - 2 * label->margin()};
+}
+
 Shown inCheckBox(const QCheckBox* box)
 {
     QStyleOptionButton option;
@@ -63,6 +73,18 @@ Shown inCheckBox(const QCheckBox* box)
     option.text = box->text();
     const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
     return {box->text(), widthOf(box, box->text()), caption.width()};
+}
+
+// The text of a field the user cannot edit, when it does not fit the field: what
+// the field's tip shows when the pointer rests on it (empty when it shows none).
+QString tipOf(QWidget* field)
+{
+    const QPoint at = field->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &hover);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
 }
 
 // Every row of the box's drop-down list, in the list as it opens.
@@ -100,14 +122,60 @@ QList<Shown> onToolbar(Toolbar1* toolbar)
     return buttons;
 }
 
+void verifyShown(const QList<Shown>& shown)
+{
+    for (const Shown& text : shown)
+        QVERIFY2(text.needed <= text.room,
+                 qPrintable(QStringLiteral("\"%1\" takes %2 pixels and has %3").arg(text.text).arg(text.needed).arg(text.room)));
+}
+
+const QStringList kLanguages = {QStringLiteral("English - English"), QStringLiteral("German - Deutsch")};
+// The sizes of the system font the windows are read at.
+const QList<int> kPoints = {9, 10, 11};
+
 } // namespace
 
 class tst_textfit : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestEnv> env;
+    QFont systemFont;
+
+    static void addColumns()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("points");  // 0: the system font as it is
+        QTest::addColumn<QString>("where");
+    }
+
+    // One row per language and font size for every place.
+    static void addRows(const QStringList& places, const QList<int>& sizes)
+    {
+        for (const QString& language : kLanguages)
+            for (int points : sizes)
+                for (const QString& where : places)
+                    QTest::addRow("%s %s: %s", qPrintable(language.section(' ', 0, 0)),
+                                  qPrintable(points ? QString::number(points) + " pt" : QStringLiteral("system font")),
+                                  qPrintable(where))
+                        << language << points << where;
+    }
+
+    void useLanguageAndSize(const QString& language, int points)
+    {
+        if (points > 0) {
+            QFont font = systemFont;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+        modLanguages::LoadLang(language);
+    }
 
 private slots:
+    void initTestCase()
+    {
+        systemFont = QApplication::font();
+    }
+
     void init()
     {
         env = std::make_unique<TestEnv>();
@@ -124,33 +192,34 @@ private slots:
         frmEmailSetup::EasyAccount.clear();
         frmEmailSetup::EasyPassword.clear();
         modLanguages::LoadLang(QStringLiteral("English - English"));
+        QApplication::setFont(systemFont);
         env.reset();
     }
 
     void textsShowWholeAtTheOpeningSizes_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("where");
-        const QStringList places = {
-            "main window toolbar",       // every button on the toolbar, none behind the overflow mark
-            "presets drop-down list",    // e-mail setup: every preset name
-            "presets box in Easy mode",  // e-mail setup: the box's "Easy Mode" text
-            "sender in Easy mode",       // e-mail setup: the built-in account, locked
-            "user name in Easy mode",
-            "Easy mode box",             // e-mail setup: the box's own caption, enabled or not
-            "connection test address",   // connection settings: the test address as it opens
-        };
-        for (const QString& language : {QStringLiteral("English - English"), QStringLiteral("German - Deutsch")})
-            for (const QString& where : places)
-                QTest::addRow("%s: %s", qPrintable(language.section(' ', 0, 0)), qPrintable(where))
-                    << language << where;
+        addColumns();
+        addRows({
+                    "main window toolbar",       // every button on the toolbar, none behind the overflow mark
+                    "e-mail setup labels",       // every caption beside a field or list
+                    "presets drop-down list",    // e-mail setup: every preset name
+                    "presets box in Easy mode",  // e-mail setup: the box's "Easy Mode" text
+                    "sender in Easy mode",       // e-mail setup: the built-in account, locked (whole in its tip)
+                    "user name in Easy mode",
+                    "Easy mode box",             // e-mail setup: the box's own caption, enabled or not
+                    "e-mail setup check boxes",  // SSL and authentication
+                },
+                kPoints);
+        // Connection settings: the test address as it opens.
+        addRows({"connection test address"}, {0});
     }
 
     void textsShowWholeAtTheOpeningSizes()
     {
         QFETCH(QString, language);
+        QFETCH(int, points);
         QFETCH(QString, where);
-        modLanguages::LoadLang(language);
+        useLanguageAndSize(language, points);
         QList<Shown> shown;
 
         if (where == "main window toolbar") {
@@ -184,24 +253,34 @@ private slots:
             platform::showWindow(w);
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->size(), QSize(840, 464));
-            if (where == "presets drop-down list")
+            if (where == "e-mail setup labels") {
+                for (const QLabel* label : w->findChildren<QLabel*>())
+                    if (!label->objectName().isEmpty())
+                        shown.append(inLabel(label));
+                QCOMPARE(shown.size(), 9);
+            } else if (where == "presets drop-down list") {
                 shown = inDropDown(w->cmbPresets);
-            else if (where == "presets box in Easy mode")
+            } else if (where == "presets box in Easy mode") {
                 shown = {inField(w->cmbPresets->lineEdit())};
-            else if (where == "sender in Easy mode") {
-                QCOMPARE(w->txtEmailFrom->text(), frmEmailSetup::EasyAccount);
-                shown = {inField(w->txtEmailFrom)};
-            }
-            else if (where == "user name in Easy mode")
-                shown = {inField(w->txtUsername)};
-            else if (where == "Easy mode box")
+            } else if (where == "sender in Easy mode" || where == "user name in Easy mode") {
+                QLineEdit* field = where.startsWith("sender") ? w->txtEmailFrom : w->txtUsername;
+                QCOMPARE(field->text(), frmEmailSetup::EasyAccount);
+                QVERIFY(!field->isEnabled());
+                // A locked field cannot be scrolled: the address reads whole in the
+                // field or in its tip.
+                const Shown inside = inField(field);
+                if (inside.needed > inside.room)
+                    QCOMPARE(tipOf(field), frmEmailSetup::EasyAccount);
+                else
+                    shown = {inside};
+            } else if (where == "Easy mode box") {
                 shown = {inCheckBox(w->chkEasy)};
-            QVERIFY(!shown.isEmpty());
+            } else if (where == "e-mail setup check boxes") {
+                shown = {inCheckBox(w->chkSSL), inCheckBox(w->chkAuth)};
+            }
+            QVERIFY(!shown.isEmpty() || where.contains("in Easy mode"));
         }
-
-        for (const Shown& text : shown)
-            QVERIFY2(text.needed <= text.room,
-                     qPrintable(QStringLiteral("\"%1\" takes %2 pixels and has %3").arg(text.text).arg(text.needed).arg(text.room)));
+        verifyShown(shown);
     }
 };
 
