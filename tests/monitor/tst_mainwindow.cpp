@@ -135,6 +135,14 @@ QString statusLine(const QStringList& parts)
     return parts.join(QStringLiteral(" \u2014 "));
 }
 
+// The status line's whole text: what it shows, or its tip where it is cut to its
+// width (a long data folder's path may not fit).
+QString statusText(const frmMain* w)
+{
+    const QString tip = w->txtStatus->toolTip();
+    return tip.isEmpty() ? w->txtStatus->text() : tip;
+}
+
 // Seconds go by: the clock the program reads moves on and the refresh timer ticks
 // once a second, as it does in a running program.
 void tick(frmMain* w, int seconds = 1)
@@ -630,7 +638,7 @@ private slots:
         platform::setInterfaceAddressesOverride(interfaces);
         clickButton(w->cmdRefreshInt);
         QCOMPARE(w->txtIntIP->text(), value);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         QCOMPARE(rows(w->lstIPs).first(), value + ";" + kNow + ";Internal");
         QCOMPARE(logLines().first(), value + "|" + kNow + "|Internal");
     }
@@ -681,7 +689,7 @@ private slots:
         QVERIFY(!server.requests().isEmpty());
         QCOMPARE(server.requests().first().method, QByteArray("GET"));
         QCOMPARE(server.requests().first().target, QByteArray("/extras/GetExternalIP.asp"));
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         if (value.isEmpty()) {
             QCOMPARE(w->txtExtIP->text(), QStringLiteral("Error"));
             QCOMPARE(rows(w->lstIPs), before);
@@ -876,7 +884,7 @@ private slots:
         env->answers = {platform::MsgResult::Ok};
         clickButton(w->PushButton1);
         QCOMPARE(rows(w->lstIPs).size(), 1);
-        QCOMPARE(w->txtStatus->text(), "Error: File " + QDir::toNativeSeparators(logPath()));
+        QCOMPARE(statusText(w), "Error: File " + QDir::toNativeSeparators(logPath()));
     }
 
     // ---- interval and countdown -------------------------------------------
@@ -904,7 +912,7 @@ private slots:
         QCOMPARE(w->iRefresh, interval.toInt() * 60);
         w->iTimRefresh = counted;
         w->timRefresh_Action(w->timRefresh);
-        QCOMPARE(w->txtStatus->text(), text);
+        QCOMPARE(statusText(w), text);
         QCOMPARE(w->iTimRefresh, counted + 1);
     }
 
@@ -914,13 +922,13 @@ private slots:
         typeInterval(w, "1");
         for (int i = 0; i < 59; ++i)
             w->timRefresh_Action(w->timRefresh);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 1 Seconds"));
+        QCOMPARE(statusText(w), QStringLiteral("Refreshing In 1 Seconds"));
         env->debugLines.clear();
         w->timRefresh_Action(w->timRefresh);
         QCOMPARE(env->debugLines,
                  QStringList({"main window: external lookup", "main window: internal lookup"}));
         QCOMPARE(w->iTimRefresh, 0);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
     }
 
     void typedIntervalAppliesAtEveryKey()
@@ -966,13 +974,13 @@ private slots:
         frmMain* w = open();
         typeInterval(w, "15");
         w->timRefresh_Action(w->timRefresh);
-        const QString countdown = w->txtStatus->text();
+        const QString countdown = statusText(w);
         typeInterval(w, typed);
         QCOMPARE(modPalisade::getPrefsData("cmbInterval", "unset"), typed);
         QCOMPARE(w->timRefresh->isActive(), running);
         QCOMPARE(w->iRefresh, seconds);
         // A stopped timer leaves its last countdown on view.
-        QCOMPARE(w->txtStatus->text(), countdown);
+        QCOMPARE(statusText(w), countdown);
     }
 
     // ---- opening and closing ----------------------------------------------
@@ -1266,7 +1274,7 @@ private slots:
             env->answers = {platform::MsgResult::Ok};
             clickButton(w->PushButton1);
             text = "Error: File " + QDir::toNativeSeparators(logPath());
-            QCOMPARE(w->txtStatus->text(), text);
+            QCOMPARE(statusText(w), text);
         } else {
             clickButton(report == "launch" ? w->chkProgram1 : w->chkEmail1);
             platform::setInterfaceAddressesOverride(QStringList{"10.0.0.7"});
@@ -1274,33 +1282,33 @@ private slots:
             if (report == "launch") {
                 // The launch fails within the lookup, which then completes.
                 text = "Error: File " + missing + " Does not exist.";
-                QCOMPARE(w->txtStatus->text(), statusLine({text, "Complete"}));
+                QCOMPARE(statusText(w), statusLine({text, "Complete"}));
             } else {
                 QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
                 text = (failure ? "Error: 550 No such user here" : "Message sent") + QStringLiteral(" -  ") + kNow;
-                QCOMPARE(w->txtStatus->text(), text);
+                QCOMPARE(statusText(w), text);
             }
         }
 
         // A failure stays readable with the countdown beside it; a success gives
         // way to the countdown after a few seconds.
         tick(w);
-        QCOMPARE(w->txtStatus->text(), failure ? statusLine({text, "Refreshing In 59 Seconds"}) : text);
+        QCOMPARE(statusText(w), failure ? statusLine({text, "Refreshing In 59 Seconds"}) : text);
         tick(w);
-        QCOMPARE(w->txtStatus->text(), failure ? statusLine({text, "Refreshing In 58 Seconds"}) : text);
+        QCOMPARE(statusText(w), failure ? statusLine({text, "Refreshing In 58 Seconds"}) : text);
         tick(w, 3);
-        QCOMPARE(w->txtStatus->text(),
+        QCOMPARE(statusText(w),
                  failure ? statusLine({text, "Refreshing In 55 Seconds"}) : QStringLiteral("Refreshing In 55 Seconds"));
         tick(w, 54);
-        QCOMPARE(w->txtStatus->text(),
+        QCOMPARE(statusText(w),
                  failure ? statusLine({text, "Refreshing In 1 Seconds"}) : QStringLiteral("Refreshing In 1 Seconds"));
 
         // The next refresh begins afresh.
         tick(w);
         QCOMPARE(w->iTimRefresh, 0);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         tick(w);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
+        QCOMPARE(statusText(w), QStringLiteral("Refreshing In 59 Seconds"));
     }
 
     // With no countdown running, a success gives way by its own timer; one that
@@ -1309,10 +1317,10 @@ private slots:
     {
         frmMain* w = open({"10.0.0.5"});
         QCOMPARE(w->cmbInterval->currentText(), QStringLiteral("0"));
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         const QString sent = "Message sent -  " + kNow;
         w->showReport(sent, false);
-        QCOMPARE(w->txtStatus->text(), sent);
+        QCOMPARE(statusText(w), sent);
 
         auto* timer = w->findChild<QTimer*>(QStringLiteral("reportTimer"));
         QVERIFY(timer);
@@ -1320,9 +1328,9 @@ private slots:
         platform::setClockOverride(platform::currentDateTime().addMSecs(4800));
         timer->stop();
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
-        QCOMPARE(w->txtStatus->text(), sent);
+        QCOMPARE(statusText(w), sent);
         platform::setClockOverride(platform::currentDateTime().addMSecs(300));
-        QTRY_COMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QTRY_COMPARE(statusText(w), QStringLiteral("Complete"));
     }
 
     void logWriteFailureIsToldUntilAWriteSucceeds()
@@ -1347,23 +1355,23 @@ private slots:
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), old);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
         QCOMPARE(rows(w->lstIPs).first(), "10.0.0.9;" + kNow + ";Internal");
         QCOMPARE(web.requests().size(), 1);
         QCOMPARE(web.requests().first().target, QByteArray("/hook?ip=10.0.0.9"));
 
         // Neither the countdown nor the next refresh wipes it out.
         tick(w, 3);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 57 Seconds"}));
+        QCOMPARE(statusText(w), statusLine({told, "Refreshing In 57 Seconds"}));
         tick(w, 57);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
 
         // Another change: told again, the file still as it was.
         const QString later = platform::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.10"});
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), old);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
         QCOMPARE(web.requests().size(), 2);
 
         // Room on the disk again: the next lookup writes the changes the file
@@ -1372,7 +1380,7 @@ private slots:
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), "10.0.0.10|" + later.toUtf8() + "|Internal\n10.0.0.9|" + kNow.toUtf8() + "|Internal\n"
                                 + old);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         QCOMPARE(web.requests().size(), 2);
         const QStringList leftovers = QDir(QFileInfo(logPath()).path()).entryList({"IPS.dat*"}, QDir::Files);
         QCOMPARE(leftovers, QStringList{"IPS.dat"});
@@ -1405,11 +1413,11 @@ private slots:
         const QString told = kCannotRead + QDir::toNativeSeparators(logPath());
         // The address is shown (and announced: the program cannot tell it from a change).
         QCOMPARE(rows(w->lstIPs), QStringList{"10.0.0.5;" + kNow + ";Internal"});
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
         tick(w, 60);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
         tick(w);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 59 Seconds"}));
+        QCOMPARE(statusText(w), statusLine({told, "Refreshing In 59 Seconds"}));
 
         // Once the log can be read, it is found whole and what the run saw goes
         // in front of it.
@@ -1423,7 +1431,7 @@ private slots:
         }
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), "10.0.0.5|" + kNow.toUtf8() + "|Internal\n" + kept);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
     }
 
     // A tick counts down and shows it: it touches no file and no setting, also while
@@ -1437,13 +1445,13 @@ private slots:
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
         clickButton(w->cmdRefreshInt);
         const QString told = kCannotRead + QDir::toNativeSeparators(logPath());
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
 
         // The whole program folder goes away while the countdown runs.
         const QString folder = env->programFolder();
         QVERIFY(QDir().rename(folder, folder + ".away"));
         tick(w, 3);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 57 Seconds"}));
+        QCOMPARE(statusText(w), statusLine({told, "Refreshing In 57 Seconds"}));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(env->boxes.isEmpty());
         QVERIFY(QDir().rename(folder + ".away", folder));

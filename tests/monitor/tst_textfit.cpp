@@ -1,8 +1,8 @@
 // Texts that must be read whole, in every shipped language and at the usual sizes
 // of the system font, with the windows at the sizes they open at: the main
-// window's toolbar, the e-mail setup's labels, presets list and Easy mode, and
-// the connection test's address. Each text's width in its control's font is
-// compared with the room the control gives it.
+// window's toolbar and status line, the e-mail setup's labels,
+// presets list and Easy mode, and the connection test's address. Each text's
+// width in its control's font is compared with the room the control gives it.
 #include "MainWindowFixture.h"
 #include "TestEnv.h"
 
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,9 @@ struct Shown {
     int needed;
     int room;
 };
+
+const QString kSeparator = QStringLiteral(" \u2014 ");
+const QString kEllipsis = QStringLiteral("\u2026");
 
 int widthOf(const QWidget* control, const QString& text)
 {
@@ -281,6 +285,75 @@ private slots:
             QVERIFY(!shown.isEmpty() || where.contains("in Easy mode"));
         }
         verifyShown(shown);
+    }
+
+    // The status line holds, left to right, a log file the program cannot read, a
+    // notification that failed and the countdown. The countdown and the start of
+    // the report stay in view; what comes first gives way, and the whole line is
+    // in its tip.
+    void statusLineKeepsTheCountdownAndTheReport_data()
+    {
+        addColumns();
+        addRows({"failed launch", "failed launch of a long path"}, kPoints);
+    }
+
+    void statusLineKeepsTheCountdownAndTheReport()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, points);
+        QFETCH(QString, where);
+        useLanguageAndSize(language, points);
+
+        // Something the program cannot read sits where the log goes.
+        QVERIFY(QDir().mkpath(frmMain::logFilePath() + "/inside"));
+        QString program = QStringLiteral("/nonexistent/notify");
+        if (where.contains("long path"))
+            program = "/nonexistent" + QStringLiteral("/deeper").repeated(60) + "/notify";
+        modPalisade::savePrefsData("PROGSetup", "True");
+        modPalisade::savePrefsData("PROGPath", program);
+        modPalisade::savePrefsData("chkProgram1", "True");
+        modPalisade::savePrefsData("cmbInterval", "1");
+
+        // The opening finds the internal address for the first time and launches.
+        frmMain* w = openMainWindow({QStringLiteral("10.0.0.5")});
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+        w->timRefresh->stop();
+        QSignalSpy progress(w, &frmMain::progressWritten);
+        w->timRefresh_Action(w->timRefresh);
+        QCOMPARE(progress.size(), 1);
+        const QString countdown = progress.first().first().toString();
+        const QString report = w->launchProgram(program, QString());
+        QVERIFY(report.contains(program));
+        const QString path = QDir::toNativeSeparators(frmMain::logFilePath());
+
+        // What the line shows fits in it; when that is not the whole line, its tip
+        // holds the whole.
+        const QString line = w->txtStatus->text();
+        const QString tip = w->txtStatus->toolTip();
+        const QString whole = tip.isEmpty() ? line : tip;
+        QVERIFY2(whole.endsWith(kSeparator + report + kSeparator + countdown), qPrintable(whole));
+        QVERIFY2(whole.contains(path), qPrintable(whole));
+        const Shown shown = inLabel(w->txtStatus);
+        verifyShown({shown});
+        if (widthOf(w->txtStatus, whole) <= shown.room)
+            QCOMPARE(line, whole);
+
+        // The countdown whole at the end, the report before it: whole, or its
+        // start (at least its first 20 letters) and an ellipsis.
+        QVERIFY2(line.endsWith(kSeparator + countdown), qPrintable(line));
+        const QString beforeCountdown = line.chopped(kSeparator.size() + countdown.size());
+        if (!beforeCountdown.endsWith(report)) {
+            QVERIFY2(beforeCountdown.endsWith(kEllipsis), qPrintable(line));
+            const qsizetype start = beforeCountdown.lastIndexOf(report.left(20));
+            QVERIFY2(start >= 0, qPrintable(line));
+            QVERIFY2(report.startsWith(beforeCountdown.mid(start).chopped(1)), qPrintable(line));
+        }
+
+        // Wide enough, the window shows it all, with no tip.
+        w->resize(w->width() + widthOf(w->txtStatus, whole) - shown.room + 10, w->height());
+        QTRY_COMPARE(w->txtStatus->text(), whole);
+        QVERIFY(w->txtStatus->toolTip().isEmpty());
     }
 };
 
