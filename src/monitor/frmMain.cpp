@@ -37,6 +37,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QUrl>
 #include <limits>
 
@@ -186,19 +187,15 @@ frmMain::frmMain()
     m_reportTimer->setInterval(int(kSuccessShownMs));
     connect(m_reportTimer, &QTimer::timeout, this, &frmMain::showStatusLine);
 
-    // The date and type columns take the width of their texts whenever the rows
-    // change; a width the user gives them stays until then. The list has no
-    // horizontal scroll bar, so a column pushed past its right edge could not be
-    // read at all: the address column takes the room the other two leave, the
-    // room a wider window adds with it. When the room is short its text is cut
-    // with an ellipsis (the address fields show the current addresses whole).
-    QHeaderView* heading = lstIPs->header();
-    heading->setStretchLastSection(false);
-    heading->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The three columns share the list's width afresh whenever the rows, the
+    // headings or the list's width change; a width the user gives a column stays
+    // until then.
+    lstIPs->header()->setStretchLastSection(false);
     QAbstractItemModel* rows = lstIPs->model();
     connect(rows, &QAbstractItemModel::rowsInserted, this, &frmMain::fitLogColumns);
     connect(rows, &QAbstractItemModel::modelReset, this, &frmMain::fitLogColumns);
     connect(rows, &QAbstractItemModel::dataChanged, this, &frmMain::fitLogColumns);
+    lstIPs->viewport()->installEventFilter(this);
 }
 
 frmMain::~frmMain()
@@ -464,6 +461,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == txtStatus && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
         drawStatusLine();
+    if (watched == lstIPs->viewport() && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width())
+        fitLogColumns();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -930,8 +930,21 @@ void frmMain::initListcolumns()
 
 void frmMain::fitLogColumns()
 {
-    lstIPs->resizeColumnToContents(1);
-    lstIPs->resizeColumnToContents(2);
+    // The list has no horizontal scroll bar: what lies past its right edge cannot
+    // be read. Rows are told apart by their addresses and types, so those two get
+    // the width of their texts; the date takes what is left, down to a column's
+    // least width (it then ends in an ellipsis), and only then does the address
+    // give way. Room to spare goes to the address, which takes a wider window's
+    // width as it did before the user touched the columns.
+    const int room = lstIPs->viewport()->width();
+    const int least = lstIPs->header()->minimumSectionSize();
+    const int type = lstIPs->neededColumnWidth(2);
+    int address = lstIPs->neededColumnWidth(0);
+    const int date = qBound(least, room - address - type, qMax(least, lstIPs->neededColumnWidth(1)));
+    address = qMax(least, room - date - type);
+    lstIPs->setColumnWidth(0, address);
+    lstIPs->setColumnWidth(1, date);
+    lstIPs->setColumnWidth(2, type);
 }
 
 bool frmMain::saveIPData(const QString& address, const QString& type, const QString& date)

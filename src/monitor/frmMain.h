@@ -282,7 +282,8 @@ private:
     StatusLine statusLine() const;
     // Puts the line into the status line at its width, the whole in its tip.
     void drawStatusLine();
-    // Date and type at the width of their texts.
+    // The log list's columns share its width: the addresses and types whole, the
+    // date giving way first when the room is short.
     void fitLogColumns();
 
     QWidget* m_area = nullptr;

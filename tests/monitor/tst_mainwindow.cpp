@@ -1459,14 +1459,14 @@ private slots:
 
     // ---- change log columns ----------------------------------------------------
 
-    void logColumnsFitTheDateAndTheType_data()
+    void logColumnsShareTheListsWidth_data()
     {
         QTest::addColumn<bool>("fromFile");
         QTest::newRow("rows read from the log") << true;
         QTest::newRow("rows added by the lookups") << false;
     }
 
-    void logColumnsFitTheDateAndTheType()
+    void logColumnsShareTheListsWidth()
     {
         QFETCH(bool, fromFile);
         platform::setClockOverride(QDateTime::fromString("2026-12-28 20:48:58", "yyyy-MM-dd HH:mm:ss"));
@@ -1479,25 +1479,50 @@ private slots:
         platform::ListBox* list = w->lstIPs;
         QCOMPARE(list->rowCount(), 2);
 
-        // At the default size every date and type is shown whole, within the
-        // list's width (it has no horizontal scroll bar).
+        // A cell's text is drawn inside the cell less the focus margin on either side.
         const QFontMetrics fm(list->font());
         const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-        for (int row = 0; row < list->rowCount(); ++row) {
-            for (int column : {1, 2}) {
-                const QString text = list->cell(row, column);
-                const int needed = fm.horizontalAdvance(text) + margins;
-                QVERIFY2(needed <= list->columnWidth(column),
-                         qPrintable(QString("%1: %2 > %3").arg(text).arg(needed).arg(list->columnWidth(column))));
-                QVERIFY2(list->columnViewportPosition(column) + needed <= list->viewport()->width(), qPrintable(text));
-            }
-        }
-        // The user still sizes them by hand; the address takes the room they leave.
-        QCOMPARE(list->header()->sectionResizeMode(1), QHeaderView::Interactive);
-        QCOMPARE(list->header()->sectionResizeMode(2), QHeaderView::Interactive);
-        const int address = list->columnWidth(0);
+        auto whole = [&](int column) {
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (fm.horizontalAdvance(list->cell(row, column)) + margins > list->columnWidth(column))
+                    return false;
+            return true;
+        };
+        // The columns reach the list's right edge and no further (it has no
+        // horizontal scroll bar).
+        auto filled = [list] {
+            return list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2) == list->viewport()->width();
+        };
+
+        // At the opening size the room is short: the addresses and types show
+        // whole, the date gives way and ends in an ellipsis.
+        QVERIFY(whole(0));
+        QVERIFY(whole(2));
+        QVERIFY(!whole(1));
+        QCOMPARE(list->textElideMode(), Qt::ElideRight);
+        QVERIFY(filled());
+
+        // A wider window: the date whole too, the rest to the address.
         w->resize(w->width() + 100, w->height());
-        QTRY_COMPARE(list->columnWidth(0), address + 100);
+        QTRY_VERIFY(whole(1));
+        QVERIFY(whole(0));
+        QVERIFY(whole(2));
+        QVERIFY(filled());
+
+        // The user sizes every column by dragging its right-hand divider.
+        QHeaderView* heading = list->header();
+        for (int column = 0; column < 3; ++column) {
+            QCOMPARE(heading->sectionResizeMode(column), QHeaderView::Interactive);
+            const QList<int> before = {list->columnWidth(0), list->columnWidth(1), list->columnWidth(2)};
+            const int divider = heading->sectionViewportPosition(column) + heading->sectionSize(column) - 1;
+            const int y = heading->height() / 2;
+            QTest::mousePress(heading->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
+            QTest::mouseMove(heading->viewport(), QPoint(divider - 10, y));
+            QTest::mouseMove(heading->viewport(), QPoint(divider - 20, y));
+            QTest::mouseRelease(heading->viewport(), Qt::LeftButton, {}, QPoint(divider - 20, y));
+            for (int other = 0; other < 3; ++other)
+                QCOMPARE(list->columnWidth(other), before[other] - (other == column ? 20 : 0));
+        }
     }
 
     void statusMenuProgramName_data()

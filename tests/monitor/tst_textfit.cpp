@@ -1,6 +1,6 @@
 // Texts that must be read whole, in every shipped language and at the usual sizes
 // of the system font, with the windows at the sizes they open at: the main
-// window's toolbar and status line, the e-mail setup's labels,
+// window's toolbar, status line and change log, the e-mail setup's labels,
 // presets list and Easy mode, and the connection test's address. Each text's
 // width in its control's font is compared with the room the control gives it.
 #include "MainWindowFixture.h"
@@ -11,6 +11,7 @@
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
 #include "notify/frmEmailSetup.h"
+#include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "settings_windows/frmProxy.h"
 
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +112,22 @@ QList<Shown> inDropDown(QComboBox* box)
     }
     box->hidePopup();
     return rows;
+}
+
+// The cells of a column of the list: a cell's text is drawn inside the cell less
+// the focus margin on either side, and no further right than the list's visible
+// width (the list has no horizontal scroll bar).
+QList<Shown> inColumn(const platform::ListBox* list, int column)
+{
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int left = list->columnViewportPosition(column);
+    const int right = qMin(left + list->columnWidth(column), list->viewport()->width());
+    QList<Shown> cells;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QString text = list->cell(row, column);
+        cells.append({text, widthOf(list, text), qMax(0, right - left - margins)});
+    }
+    return cells;
 }
 
 // Every toolbar button with its caption: the room is the button's own width when
@@ -205,6 +223,7 @@ private slots:
         addColumns();
         addRows({
                     "main window toolbar",       // every button on the toolbar, none behind the overflow mark
+                    "change log addresses",      // main window: every address and type word in the log list
                     "e-mail setup labels",       // every caption beside a field or list
                     "presets drop-down list",    // e-mail setup: every preset name
                     "presets box in Easy mode",  // e-mail setup: the box's "Easy Mode" text
@@ -239,6 +258,20 @@ private slots:
             QVERIFY(overflow);
             QVERIFY(!overflow->isVisible());
             QCOMPARE(opened, 775);
+        } else if (where == "change log addresses") {
+            // The widest an IPv4 address can be, and an internal one; the lookups
+            // find the same, so the log stays as it is.
+            QVERIFY(QDir().mkpath(QFileInfo(frmMain::logFilePath()).path()));
+            QFile log(frmMain::logFilePath());
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write("255.255.255.255|2026-12-28 20:48:58|External\n"
+                      "192.168.100.200|2026-12-28 20:48:58|Internal\n");
+            log.close();
+            frmMain* w = openMainWindow({QStringLiteral("192.168.100.200")});
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+            QCOMPARE(w->lstIPs->rowCount(), 2);
+            shown = inColumn(w->lstIPs, 0) + inColumn(w->lstIPs, 2);
         } else if (where == "connection test address") {
             frmProxy* w = frmProxy::get();
             platform::showWindow(w);
