@@ -5,6 +5,8 @@
 
 #include <QActionEvent>
 #include <QEvent>
+#include <QStyle>
+#include <QToolButton>
 
 Toolbar1::Toolbar1(QWidget* parent) : QToolBar(parent)
 {
@@ -48,11 +50,30 @@ void Toolbar1::actionEvent(QActionEvent* event)
     if (event->type() == QEvent::ActionAdded)
         if (QWidget* button = widgetForAction(event->action()))
             button->installEventFilter(this);
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged)
+        fitButton(event->action());
 }
 
 bool Toolbar1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ToolTip)
         return true;
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        if (auto* button = qobject_cast<QToolButton*>(watched))
+            fitButton(button->defaultAction());
     return QToolBar::eventFilter(watched, event);
+}
+
+// A tool button adds the width of two blanks to its caption, besides its frame.
+// With the system font at 11 points that pushes the last button behind the
+// overflow mark (and widens the window that opens), in English and German; the
+// frame and a little room on either side keep the captions apart.
+void Toolbar1::fitButton(QAction* item)
+{
+    auto* button = item ? qobject_cast<QToolButton*>(widgetForAction(item)) : nullptr;
+    if (!button)
+        return;
+    const int caption = button->fontMetrics().size(Qt::TextShowMnemonic, item->text()).width();
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    button->setMaximumWidth(qMax(caption, iconSize().width()) + 2 * (frame + 2));
 }

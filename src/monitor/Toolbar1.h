@@ -21,4 +21,8 @@ public:
 protected:
     void actionEvent(QActionEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Makes the button of the item no wider than its caption or picture needs.
+    void fitButton(QAction* item);
 };

@@ -37,6 +37,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QUrl>
 #include <limits>
 
@@ -56,6 +57,26 @@ const char kLogLineEnd = '\n';
 constexpr qint64 kSuccessShownMs = 5000;
 // Between the parts of the status line.
 const QString kStatusSeparator = QStringLiteral(" \u2014 ");
+const QString kEllipsis = QStringLiteral("\u2026");
+
+// The text cut with an ellipsis where the mode says, so that it fits the width
+// between the texts before and after it; empty when not even the ellipsis fits.
+QString fitBetween(const QString& before, const QString& text, const QString& after, Qt::TextElideMode mode,
+                   const QFontMetrics& metrics, int width)
+{
+    int room = width - metrics.horizontalAdvance(before + after);
+    while (room > 0) {
+        const QString cut = metrics.elidedText(text, mode, room);
+        if (cut.isEmpty())
+            return {};
+        const int over = metrics.horizontalAdvance(before + cut + after) - width;
+        if (over <= 0)
+            return before + cut + after;
+        // Letters measure a little differently beside their neighbours.
+        room -= over;
+    }
+    return {};
+}
 
 // The window's content area: the origin of every control's place, and the size the
 // window opens at.
@@ -175,19 +196,15 @@ frmMain::frmMain()
     m_reportTimer->setInterval(int(kSuccessShownMs));
     connect(m_reportTimer, &QTimer::timeout, this, &frmMain::showStatusLine);
 
-    // The date and type columns take the width of their texts whenever the rows
-    // change; a width the user gives them stays until then. The list has no
-    // horizontal scroll bar, so a column pushed past its right edge could not be
-    // read at all: the address column takes the room the other two leave, the
-    // room a wider window adds with it. When the room is short its text is cut
-    // with an ellipsis (the address fields show the current addresses whole).
-    QHeaderView* heading = lstIPs->header();
-    heading->setStretchLastSection(false);
-    heading->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The three columns share the list's width afresh whenever the rows, the
+    // headings or the list's width change; a width the user gives a column stays
+    // until then.
+    lstIPs->header()->setStretchLastSection(false);
     QAbstractItemModel* rows = lstIPs->model();
     connect(rows, &QAbstractItemModel::rowsInserted, this, &frmMain::fitLogColumns);
     connect(rows, &QAbstractItemModel::modelReset, this, &frmMain::fitLogColumns);
     connect(rows, &QAbstractItemModel::dataChanged, this, &frmMain::fitLogColumns);
+    lstIPs->viewport()->installEventFilter(this);
 }
 
 frmMain::~frmMain()
@@ -270,6 +287,9 @@ void frmMain::_CreateControls0()
     txtStatus = platform::makeControl<QLabel>(this, m_area, "txtStatus", {0, 492, 775, 18}, Lock::Left | Lock::Right | Lock::Bottom);
     txtStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     txtStatus->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Reports carry servers' and paths' texts: shown as they are, never as markup,
+    // and measured as the line shows them.
+    txtStatus->setTextFormat(Qt::PlainText);
     txtStatus->setAutoFillBackground(true);
 
     timBanner = makeTimer(this, "timBanner", 1000);
@@ -398,6 +418,8 @@ void frmMain::bindEvents()
     connect(cmdRefreshInt1, &QPushButton::clicked, this, [this] { cmdRefreshInt1_Action(cmdRefreshInt1); });
     connect(cmbInterval, &QComboBox::currentTextChanged, this, [this] { cmbInterval_Change(cmbInterval); });
     cmbInterval->lineEdit()->installEventFilter(this);
+    // The status line is cut to its width: made again when that or its font changes.
+    txtStatus->installEventFilter(this);
     connect(lstIPs, &platform::ListBox::cellClicked, this,
             [this](int row, int column, int x, int y) { lstIPs_CellClick(lstIPs, row, column, x, y); });
     connect(cmdConfigEmail, &QPushButton::clicked, this, [this] { cmdConfigEmail_Action(cmdConfigEmail); });
@@ -446,6 +468,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (!key->isAutoRepeat())
             cmbInterval_KeyUp(cmbInterval, key->text());
     }
+    if (watched == txtStatus && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        drawStatusLine();
+    if (watched == lstIPs->viewport() && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width())
+        fitLogColumns();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -685,25 +712,90 @@ void frmMain::clearReport()
 
 void frmMain::showStatusLine()
 {
-    QStringList parts;
-    if (!m_logProblemKey.isEmpty())
-        parts.append(logProblemCaption(m_logProblemKey) + QLatin1Char(' ')
-                     + QDir::toNativeSeparators(m_logProblemPath));
-    if (!m_report.isEmpty() && !m_reportIsFailure) {
-        // A clock set back counts as the time being up.
-        const qint64 shown = m_reportShownAt.msecsTo(platform::currentDateTime());
-        if (shown < 0 || shown >= kSuccessShownMs)
-            clearReport();
-        else if (!m_reportTimer->isActive())
-            // Woken before its time (a timer may fire a little early): wait for the rest.
-            m_reportTimer->start(int(kSuccessShownMs - shown));
+    settleReport();
+    drawStatusLine();
+}
+
+void frmMain::settleReport()
+{
+    if (m_report.isEmpty() || m_reportIsFailure)
+        return;
+    // A clock set back counts as the time being up.
+    const qint64 shown = m_reportShownAt.msecsTo(platform::currentDateTime());
+    if (shown < 0 || shown >= kSuccessShownMs)
+        clearReport();
+    else if (!m_reportTimer->isActive())
+        // Woken before its time (a timer may fire a little early): wait for the rest.
+        m_reportTimer->start(int(kSuccessShownMs - shown));
+}
+
+frmMain::StatusLine frmMain::statusLine() const
+{
+    StatusLine line;
+    if (!m_logProblemKey.isEmpty()) {
+        line.logProblem = logProblemCaption(m_logProblemKey);
+        line.logPath = QDir::toNativeSeparators(m_logProblemPath);
     }
+    line.report = m_report;
+    // A success stands alone; a failure keeps what was written since beside it.
     const bool successStands = !m_report.isEmpty() && !m_reportIsFailure;
-    if (!m_report.isEmpty())
-        parts.append(m_report);
-    if (!m_progress.isEmpty() && !successStands && !(m_progressPredatesReport && !m_report.isEmpty()))
-        parts.append(m_progress);
-    txtStatus->setText(parts.join(kStatusSeparator));
+    if (!successStands && !(m_progressPredatesReport && !m_report.isEmpty()))
+        line.progress = m_progress;
+    return line;
+}
+
+void frmMain::drawStatusLine()
+{
+    const StatusLine line = statusLine();
+    const QString shown = line.fitted(txtStatus->fontMetrics(), txtStatus->contentsRect().width() - 2 * txtStatus->margin());
+    const QString whole = line.whole();
+    txtStatus->setText(shown);
+    txtStatus->setToolTip(shown == whole ? QString() : whole);
+}
+
+QString frmMain::StatusLine::whole() const
+{
+    QStringList parts;
+    if (!logProblem.isEmpty())
+        parts.append(logProblem + QLatin1Char(' ') + logPath);
+    if (!report.isEmpty())
+        parts.append(report);
+    if (!progress.isEmpty())
+        parts.append(progress);
+    return parts.join(kStatusSeparator);
+}
+
+QString frmMain::StatusLine::fitted(const QFontMetrics& metrics, int width) const
+{
+    const QString all = whole();
+    if (metrics.horizontalAdvance(all) <= width)
+        return all;
+    StatusLine rest = *this;
+    rest.logProblem.clear();
+    const QString tail = rest.whole();
+    if (!logProblem.isEmpty()) {
+        const QString after = tail.isEmpty() ? QString() : kStatusSeparator + tail;
+        // The problem whole and the path's start and file name, or else as much of
+        // the problem as there is room for: the user still sees that the log is
+        // in trouble, and the tip says the rest.
+        QString line = fitBetween(logProblem + QLatin1Char(' '), logPath, after, Qt::ElideMiddle, metrics, width);
+        if (line.isEmpty())
+            line = fitBetween(QString(), logProblem + QLatin1Char(' ') + logPath, after, Qt::ElideRight, metrics, width);
+        if (!line.isEmpty())
+            return line;
+    }
+    // No room for the log problem: a mark that there is more, the report's start,
+    // then the countdown whole.
+    if (!report.isEmpty()) {
+        const QString mark = logProblem.isEmpty() ? QString() : kEllipsis + kStatusSeparator;
+        const QString after = progress.isEmpty() ? QString() : kStatusSeparator + progress;
+        for (const QString& before : {mark, QString()}) {
+            const QString line = fitBetween(before, report, after, Qt::ElideRight, metrics, width);
+            if (!line.isEmpty())
+                return line;
+        }
+    }
+    return metrics.elidedText(tail.isEmpty() ? all : tail, Qt::ElideRight, width);
 }
 
 void frmMain::getInternalIP()
@@ -847,8 +939,21 @@ void frmMain::initListcolumns()
 
 void frmMain::fitLogColumns()
 {
-    lstIPs->resizeColumnToContents(1);
-    lstIPs->resizeColumnToContents(2);
+    // The list has no horizontal scroll bar: what lies past its right edge cannot
+    // be read. Rows are told apart by their addresses and types, so those two get
+    // the width of their texts; the date takes what is left, down to a column's
+    // least width (it then ends in an ellipsis), and only then does the address
+    // give way. Room to spare goes to the address, which takes a wider window's
+    // width as it did before the user touched the columns.
+    const int room = lstIPs->viewport()->width();
+    const int least = lstIPs->header()->minimumSectionSize();
+    const int type = lstIPs->neededColumnWidth(2);
+    int address = lstIPs->neededColumnWidth(0);
+    const int date = qBound(least, room - address - type, qMax(least, lstIPs->neededColumnWidth(1)));
+    address = qMax(least, room - date - type);
+    lstIPs->setColumnWidth(0, address);
+    lstIPs->setColumnWidth(1, date);
+    lstIPs->setColumnWidth(2, type);
 }
 
 bool frmMain::saveIPData(const QString& address, const QString& type, const QString& date)

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,21 @@ public:
     // A failed report stays until the next refresh begins; a successful one shows
     // alone for a few seconds, then gives way to the countdown.
     //
+    // Its parts as they stand, each empty when it has nothing to say.
+    struct StatusLine {
+        QString logProblem;  // what is wrong with the change log
+        QString logPath;     // the change log's path, shown after it
+        QString report;
+        QString progress;
+
+        // All of it, for the line's tip.
+        QString whole() const;
+        // What a line of the width shows. When the whole does not fit, what comes
+        // first gives way: the log's path is cut in the middle, then the log
+        // problem at its end, then the report at its end; the progress text or
+        // countdown stays whole as long as anything fits.
+        QString fitted(const QFontMetrics& metrics, int width) const;
+    };
     // A progress text by its caption: "Connecting", "Complete", "Refreshing".
     void setStatus(const QString& captionKey);
     // A notification's or command's report. Until the next refresh a failure stays
@@ -258,8 +274,16 @@ private:
     // Writes the changes the log file lacks in front of it; tells the outcome.
     bool recordChanges();
     void setProgress(const QString& text);
+    // The state the line is made from, then the line made afresh from it.
     void showStatusLine();
-    // Date and type at the width of their texts.
+    // A success report whose few seconds are up goes.
+    void settleReport();
+    // The line's parts from the state; changes nothing.
+    StatusLine statusLine() const;
+    // Puts the line into the status line at its width, the whole in its tip.
+    void drawStatusLine();
+    // The log list's columns share its width: the addresses and types whole, the
+    // date giving way first when the room is short.
     void fitLogColumns();
 
     QWidget* m_area = nullptr;

@@ -183,28 +183,24 @@ void frmEmailSetup::_CreateControls0()
     cmdCancel = makeButton(this, this, "cmdCancel", "Cancel", {740, 422, 80, 22}, rb);
     cmdOK = makeButton(this, this, "cmdOK", "OK", {647, 422, 80, 22}, rb);
 
-    // The left-hand fields reach up to the right-hand labels, which are no wider
-    // than their longest caption: an account address such as Easy mode's shows
-    // whole while the field is locked, and the presets box holds "Easy Mode" in
-    // German as well.
     GroupBox2 = platform::makeControl<QGroupBox>(this, this, "GroupBox2", {20, 41, 566, 176}, lt);
     GroupBox2->setTitle(QStringLiteral("Email Settings"));
     lblLogin = makeLabel(this, GroupBox2, "lblLogin", "Username:", {35, 162, 100, 20}, lt);
     lblEmailFrom = makeLabel(this, GroupBox2, "lblEmailFrom", "Email From:", {35, 128, 100, 20}, lt);
-    txtEmailFrom = makeField(this, GroupBox2, "txtEmailFrom", ExampleAddress, {148, 126, 182, 22});
-    txtServer = makeField(this, GroupBox2, "txtServer", QStringLiteral("smtp/") + ExampleServer, {148, 92, 182, 22});
+    txtEmailFrom = makeField(this, GroupBox2, "txtEmailFrom", ExampleAddress, {148, 126, 149, 22});
+    txtServer = makeField(this, GroupBox2, "txtServer", QStringLiteral("smtp/") + ExampleServer, {148, 92, 149, 22});
     lblServer = makeLabel(this, GroupBox2, "lblServer", "Server:", {35, 94, 100, 20}, lt);
     lblPresets = makeLabel(this, GroupBox2, "lblPresets", "Presets:", {35, 62, 100, 20}, lt);
-    cmbPresets = makeList(this, GroupBox2, "cmbPresets", {147, 62, 145, 20}, lt);
+    cmbPresets = makeList(this, GroupBox2, "cmbPresets", {147, 62, 112, 20}, lt);
     cmbFormat = makeList(this, GroupBox2, "cmbFormat", {421, 62, 150, 20}, lt);
     cmbFormat->addItems({QStringLiteral("MIME"), QStringLiteral("UUENCODE")});
     cmbFormat->setCurrentIndex(0);
-    lblFormat = makeLabel(this, GroupBox2, "lblFormat", "Format:", {336, 62, 73, 20}, lt);
-    lblPort = makeLabel(this, GroupBox2, "lblPort", "Port:", {336, 94, 73, 20}, lt);
+    lblFormat = makeLabel(this, GroupBox2, "lblFormat", "Format:", {309, 62, 100, 20}, lt);
+    lblPort = makeLabel(this, GroupBox2, "lblPort", "Port:", {309, 94, 100, 20}, lt);
     txtPort = makeField(this, GroupBox2, "txtPort", QStringLiteral("25, 465, 1025"), {422, 92, 149, 22});
     txtEmailTo = makeField(this, GroupBox2, "txtEmailTo", ExampleAddress, {422, 126, 149, 22});
-    lblEmailTo = makeLabel(this, GroupBox2, "lblEmailTo", "Email To:", {336, 128, 73, 20}, lt);
-    lblPassword = makeLabel(this, GroupBox2, "lblPassword", "Password:", {336, 162, 73, 20}, lt);
+    lblEmailTo = makeLabel(this, GroupBox2, "lblEmailTo", "Email To:", {309, 128, 100, 20}, lt);
+    lblPassword = makeLabel(this, GroupBox2, "lblPassword", "Password:", {309, 162, 100, 20}, lt);
     txtPassword = makeField(this, GroupBox2, "txtPassword", QString(), {422, 160, 149, 22});
     txtPassword->setEchoMode(QLineEdit::Password);
     chkSSL = platform::makeControl<QCheckBox>(this, GroupBox2, "chkSSL", {422, 194, 150, 20}, lt);
@@ -212,8 +208,8 @@ void frmEmailSetup::_CreateControls0()
     chkAuth = platform::makeControl<QCheckBox>(this, GroupBox2, "chkAuth", {147, 194, 150, 20}, lt);
     chkAuth->setText(QStringLiteral("Authentication"));
     txtUsername = makeField(this, GroupBox2, "txtUsername", QStringLiteral("username/") + ExampleAddress,
-                            {148, 160, 182, 22});
-    cmdLaunch = platform::makeControl<platform::PictureButton>(this, GroupBox2, "cmdLaunch", {304, 61, 26, 22}, lt);
+                            {148, 160, 149, 22});
+    cmdLaunch = platform::makeControl<platform::PictureButton>(this, GroupBox2, "cmdLaunch", {271, 61, 26, 22}, lt);
     cmdLaunch->setToolButtonStyle(Qt::ToolButtonIconOnly);
     cmdLaunch->setIcon(platform::resourcePicture(QStringLiteral("launch-16x16.png")));
     cmdLaunch->setFocusPolicy(Qt::NoFocus);
@@ -422,6 +418,10 @@ void frmEmailSetup::setEasy(bool on)
     for (QWidget* control : std::initializer_list<QWidget*>{cmbPresets, cmdLaunch, txtServer, txtPort, txtUsername,
                                                             txtPassword, txtEmailFrom, chkSSL, chkAuth, cmbFormat})
         control->setEnabled(!on);
+    // A locked field cannot be scrolled, and an account address is often longer
+    // than the field: its tip shows it whole.
+    for (QLineEdit* field : {txtEmailFrom, txtUsername})
+        field->setToolTip(on ? EasyAccount : QString());
     if (!on)
         return;
     cmbPresets->setEditText(caption("MSG_EASY"));
@@ -431,8 +431,11 @@ void frmEmailSetup::setEasy(bool on)
     txtPort->setText(kEasyPort);
     chkSSL->setChecked(true);
     chkAuth->setChecked(true);
-    txtEmailFrom->setText(EasyAccount);
-    txtUsername->setText(EasyAccount);
+    // Shown from their start, as a field nobody types into reads.
+    for (QLineEdit* field : {txtEmailFrom, txtUsername}) {
+        field->setText(EasyAccount);
+        field->setCursorPosition(0);
+    }
     txtPassword->setText(EasyPassword);
     txtEmailTo->setFocus();
 }

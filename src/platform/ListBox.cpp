@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QCursor>
+#include <QHeaderView>
 
 namespace platform {
 
@@ -169,6 +170,11 @@ void ListBox::editCell(int row, int column)
         return;
     setCurrentIndex(index);
     edit(index);
+}
+
+int ListBox::neededColumnWidth(int column) const
+{
+    return qMax(sizeHintForColumn(column), header()->sectionSizeHint(column));
 }
 
 } // namespace platform

@@ -35,6 +35,9 @@ public:
     // Opens the cell for editing in place.
     void editCell(int row, int column);
 
+    // The width the column needs to show its heading and its cells whole.
+    int neededColumnWidth(int column) const;
+
 signals:
     // A click on a cell, with the point of the click inside the cell.
     void cellClicked(int row, int column, int x, int y);

@@ -136,6 +136,14 @@ QString statusLine(const QStringList& parts)
     return parts.join(QStringLiteral(" \u2014 "));
 }
 
+// The status line's whole text: what it shows, or its tip where it is cut to its
+// width (a long data folder's path may not fit).
+QString statusText(const frmMain* w)
+{
+    const QString tip = w->txtStatus->toolTip();
+    return tip.isEmpty() ? w->txtStatus->text() : tip;
+}
+
 // Seconds go by: the clock the program reads moves on and the refresh timer ticks
 // once a second, as it does in a running program.
 void tick(frmMain* w, int seconds = 1)
@@ -631,7 +639,7 @@ private slots:
         platform::setInterfaceAddressesOverride(interfaces);
         clickButton(w->cmdRefreshInt);
         QCOMPARE(w->txtIntIP->text(), value);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         QCOMPARE(rows(w->lstIPs).first(), value + ";" + kNow + ";Internal");
         QCOMPARE(logLines().first(), value + "|" + kNow + "|Internal");
     }
@@ -682,7 +690,7 @@ private slots:
         QVERIFY(!server.requests().isEmpty());
         QCOMPARE(server.requests().first().method, QByteArray("GET"));
         QCOMPARE(server.requests().first().target, QByteArray("/extras/GetExternalIP.asp"));
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         if (value.isEmpty()) {
             QCOMPARE(w->txtExtIP->text(), QStringLiteral("Error"));
             QCOMPARE(rows(w->lstIPs), before);
@@ -877,7 +885,7 @@ private slots:
         env->answers = {platform::MsgResult::Ok};
         clickButton(w->PushButton1);
         QCOMPARE(rows(w->lstIPs).size(), 1);
-        QCOMPARE(w->txtStatus->text(), "Error: File " + QDir::toNativeSeparators(logPath()));
+        QCOMPARE(statusText(w), "Error: File " + QDir::toNativeSeparators(logPath()));
     }
 
     // ---- interval and countdown -------------------------------------------
@@ -905,7 +913,7 @@ private slots:
         QCOMPARE(w->iRefresh, interval.toInt() * 60);
         w->iTimRefresh = counted;
         w->timRefresh_Action(w->timRefresh);
-        QCOMPARE(w->txtStatus->text(), text);
+        QCOMPARE(statusText(w), text);
         QCOMPARE(w->iTimRefresh, counted + 1);
     }
 
@@ -915,13 +923,13 @@ private slots:
         typeInterval(w, "1");
         for (int i = 0; i < 59; ++i)
             w->timRefresh_Action(w->timRefresh);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 1 Seconds"));
+        QCOMPARE(statusText(w), QStringLiteral("Refreshing In 1 Seconds"));
         env->debugLines.clear();
         w->timRefresh_Action(w->timRefresh);
         QCOMPARE(env->debugLines,
                  QStringList({"main window: external lookup", "main window: internal lookup"}));
         QCOMPARE(w->iTimRefresh, 0);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
     }
 
     void typedIntervalAppliesAtEveryKey()
@@ -967,13 +975,13 @@ private slots:
         frmMain* w = open();
         typeInterval(w, "15");
         w->timRefresh_Action(w->timRefresh);
-        const QString countdown = w->txtStatus->text();
+        const QString countdown = statusText(w);
         typeInterval(w, typed);
         QCOMPARE(modPalisade::getPrefsData("cmbInterval", "unset"), typed);
         QCOMPARE(w->timRefresh->isActive(), running);
         QCOMPARE(w->iRefresh, seconds);
         // A stopped timer leaves its last countdown on view.
-        QCOMPARE(w->txtStatus->text(), countdown);
+        QCOMPARE(statusText(w), countdown);
     }
 
     // ---- opening and closing ----------------------------------------------
@@ -1267,7 +1275,7 @@ private slots:
             env->answers = {platform::MsgResult::Ok};
             clickButton(w->PushButton1);
             text = "Error: File " + QDir::toNativeSeparators(logPath());
-            QCOMPARE(w->txtStatus->text(), text);
+            QCOMPARE(statusText(w), text);
         } else {
             clickButton(report == "launch" ? w->chkProgram1 : w->chkEmail1);
             platform::setInterfaceAddressesOverride(QStringList{"10.0.0.7"});
@@ -1275,33 +1283,33 @@ private slots:
             if (report == "launch") {
                 // The launch fails within the lookup, which then completes.
                 text = "Error: File " + missing + " Does not exist.";
-                QCOMPARE(w->txtStatus->text(), statusLine({text, "Complete"}));
+                QCOMPARE(statusText(w), statusLine({text, "Complete"}));
             } else {
                 QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
                 text = (failure ? "Error: 550 No such user here" : "Message sent") + QStringLiteral(" -  ") + kNow;
-                QCOMPARE(w->txtStatus->text(), text);
+                QCOMPARE(statusText(w), text);
             }
         }
 
         // A failure stays readable with the countdown beside it; a success gives
         // way to the countdown after a few seconds.
         tick(w);
-        QCOMPARE(w->txtStatus->text(), failure ? statusLine({text, "Refreshing In 59 Seconds"}) : text);
+        QCOMPARE(statusText(w), failure ? statusLine({text, "Refreshing In 59 Seconds"}) : text);
         tick(w);
-        QCOMPARE(w->txtStatus->text(), failure ? statusLine({text, "Refreshing In 58 Seconds"}) : text);
+        QCOMPARE(statusText(w), failure ? statusLine({text, "Refreshing In 58 Seconds"}) : text);
         tick(w, 3);
-        QCOMPARE(w->txtStatus->text(),
+        QCOMPARE(statusText(w),
                  failure ? statusLine({text, "Refreshing In 55 Seconds"}) : QStringLiteral("Refreshing In 55 Seconds"));
         tick(w, 54);
-        QCOMPARE(w->txtStatus->text(),
+        QCOMPARE(statusText(w),
                  failure ? statusLine({text, "Refreshing In 1 Seconds"}) : QStringLiteral("Refreshing In 1 Seconds"));
 
         // The next refresh begins afresh.
         tick(w);
         QCOMPARE(w->iTimRefresh, 0);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         tick(w);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Refreshing In 59 Seconds"));
+        QCOMPARE(statusText(w), QStringLiteral("Refreshing In 59 Seconds"));
     }
 
     // With no countdown running, a success gives way by its own timer; one that
@@ -1310,10 +1318,10 @@ private slots:
     {
         frmMain* w = open({"10.0.0.5"});
         QCOMPARE(w->cmbInterval->currentText(), QStringLiteral("0"));
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         const QString sent = "Message sent -  " + kNow;
         w->showReport(sent, false);
-        QCOMPARE(w->txtStatus->text(), sent);
+        QCOMPARE(statusText(w), sent);
 
         auto* timer = w->findChild<QTimer*>(QStringLiteral("reportTimer"));
         QVERIFY(timer);
@@ -1321,9 +1329,9 @@ private slots:
         platform::setClockOverride(platform::currentDateTime().addMSecs(4800));
         timer->stop();
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
-        QCOMPARE(w->txtStatus->text(), sent);
+        QCOMPARE(statusText(w), sent);
         platform::setClockOverride(platform::currentDateTime().addMSecs(300));
-        QTRY_COMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QTRY_COMPARE(statusText(w), QStringLiteral("Complete"));
     }
 
     void logWriteFailureIsToldUntilAWriteSucceeds()
@@ -1348,23 +1356,23 @@ private slots:
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), old);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
         QCOMPARE(rows(w->lstIPs).first(), "10.0.0.9;" + kNow + ";Internal");
         QCOMPARE(web.requests().size(), 1);
         QCOMPARE(web.requests().first().target, QByteArray("/hook?ip=10.0.0.9"));
 
         // Neither the countdown nor the next refresh wipes it out.
         tick(w, 3);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 57 Seconds"}));
+        QCOMPARE(statusText(w), statusLine({told, "Refreshing In 57 Seconds"}));
         tick(w, 57);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
 
         // Another change: told again, the file still as it was.
         const QString later = platform::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.10"});
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), old);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
         QCOMPARE(web.requests().size(), 2);
 
         // Room on the disk again: the next lookup writes the changes the file
@@ -1373,7 +1381,7 @@ private slots:
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), "10.0.0.10|" + later.toUtf8() + "|Internal\n10.0.0.9|" + kNow.toUtf8() + "|Internal\n"
                                 + old);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
         QCOMPARE(web.requests().size(), 2);
         const QStringList leftovers = QDir(QFileInfo(logPath()).path()).entryList({"IPS.dat*"}, QDir::Files);
         QCOMPARE(leftovers, QStringList{"IPS.dat"});
@@ -1406,7 +1414,7 @@ private slots:
         QString beforeTheLookups;
         platform::setDebugLogSink([&beforeTheLookups](const QString& line) {
             if (line == QLatin1String("main window: internal lookup") && beforeTheLookups.isNull())
-                beforeTheLookups = frmMain::get()->txtStatus->text();
+                beforeTheLookups = statusText(frmMain::get());
         });
         frmMain* w = open({"10.0.0.5"});
         platform::setDebugLogSink({});
@@ -1415,11 +1423,11 @@ private slots:
         oneMinuteRefresh(w);
         // The address is shown (and announced: the program cannot tell it from a change).
         QCOMPARE(rows(w->lstIPs), QStringList{"10.0.0.5;" + kNow + ";Internal"});
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
         tick(w, 60);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
         tick(w);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 59 Seconds"}));
+        QCOMPARE(statusText(w), statusLine({told, "Refreshing In 59 Seconds"}));
 
         // Once the log can be read, it is found whole and what the run saw goes
         // in front of it.
@@ -1433,7 +1441,7 @@ private slots:
         }
         clickButton(w->cmdRefreshInt);
         QCOMPARE(readLog(), "10.0.0.5|" + kNow.toUtf8() + "|Internal\n" + kept);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
+        QCOMPARE(statusText(w), QStringLiteral("Complete"));
     }
 
     // A tick counts down and shows it: it touches no file and no setting, also while
@@ -1447,13 +1455,13 @@ private slots:
         platform::setInterfaceAddressesOverride(QStringList{"10.0.0.9"});
         clickButton(w->cmdRefreshInt);
         const QString told = kCannotRead + QDir::toNativeSeparators(logPath());
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Complete"}));
+        QCOMPARE(statusText(w), statusLine({told, "Complete"}));
 
         // The whole program folder goes away while the countdown runs.
         const QString folder = env->programFolder();
         QVERIFY(QDir().rename(folder, folder + ".away"));
         tick(w, 3);
-        QCOMPARE(w->txtStatus->text(), statusLine({told, "Refreshing In 57 Seconds"}));
+        QCOMPARE(statusText(w), statusLine({told, "Refreshing In 57 Seconds"}));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(env->boxes.isEmpty());
         QVERIFY(QDir().rename(folder + ".away", folder));
@@ -1461,14 +1469,14 @@ private slots:
 
     // ---- change log columns ----------------------------------------------------
 
-    void logColumnsFitTheDateAndTheType_data()
+    void logColumnsShareTheListsWidth_data()
     {
         QTest::addColumn<bool>("fromFile");
         QTest::newRow("rows read from the log") << true;
         QTest::newRow("rows added by the lookups") << false;
     }
 
-    void logColumnsFitTheDateAndTheType()
+    void logColumnsShareTheListsWidth()
     {
         QFETCH(bool, fromFile);
         platform::setClockOverride(QDateTime::fromString("2026-12-28 20:48:58", "yyyy-MM-dd HH:mm:ss"));
@@ -1481,25 +1489,50 @@ private slots:
         platform::ListBox* list = w->lstIPs;
         QCOMPARE(list->rowCount(), 2);
 
-        // At the default size every date and type is shown whole, within the
-        // list's width (it has no horizontal scroll bar).
+        // A cell's text is drawn inside the cell less the focus margin on either side.
         const QFontMetrics fm(list->font());
         const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-        for (int row = 0; row < list->rowCount(); ++row) {
-            for (int column : {1, 2}) {
-                const QString text = list->cell(row, column);
-                const int needed = fm.horizontalAdvance(text) + margins;
-                QVERIFY2(needed <= list->columnWidth(column),
-                         qPrintable(QString("%1: %2 > %3").arg(text).arg(needed).arg(list->columnWidth(column))));
-                QVERIFY2(list->columnViewportPosition(column) + needed <= list->viewport()->width(), qPrintable(text));
-            }
-        }
-        // The user still sizes them by hand; the address takes the room they leave.
-        QCOMPARE(list->header()->sectionResizeMode(1), QHeaderView::Interactive);
-        QCOMPARE(list->header()->sectionResizeMode(2), QHeaderView::Interactive);
-        const int address = list->columnWidth(0);
+        auto whole = [&](int column) {
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (fm.horizontalAdvance(list->cell(row, column)) + margins > list->columnWidth(column))
+                    return false;
+            return true;
+        };
+        // The columns reach the list's right edge and no further (it has no
+        // horizontal scroll bar).
+        auto filled = [list] {
+            return list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2) == list->viewport()->width();
+        };
+
+        // At the opening size the room is short: the addresses and types show
+        // whole, the date gives way and ends in an ellipsis.
+        QVERIFY(whole(0));
+        QVERIFY(whole(2));
+        QVERIFY(!whole(1));
+        QCOMPARE(list->textElideMode(), Qt::ElideRight);
+        QVERIFY(filled());
+
+        // A wider window: the date whole too, the rest to the address.
         w->resize(w->width() + 100, w->height());
-        QTRY_COMPARE(list->columnWidth(0), address + 100);
+        QTRY_VERIFY(whole(1));
+        QVERIFY(whole(0));
+        QVERIFY(whole(2));
+        QVERIFY(filled());
+
+        // The user sizes every column by dragging its right-hand divider.
+        QHeaderView* heading = list->header();
+        for (int column = 0; column < 3; ++column) {
+            QCOMPARE(heading->sectionResizeMode(column), QHeaderView::Interactive);
+            const QList<int> before = {list->columnWidth(0), list->columnWidth(1), list->columnWidth(2)};
+            const int divider = heading->sectionViewportPosition(column) + heading->sectionSize(column) - 1;
+            const int y = heading->height() / 2;
+            QTest::mousePress(heading->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
+            QTest::mouseMove(heading->viewport(), QPoint(divider - 10, y));
+            QTest::mouseMove(heading->viewport(), QPoint(divider - 20, y));
+            QTest::mouseRelease(heading->viewport(), Qt::LeftButton, {}, QPoint(divider - 20, y));
+            for (int other = 0; other < 3; ++other)
+                QCOMPARE(list->columnWidth(other), before[other] - (other == column ? 20 : 0));
+        }
     }
 
     void statusMenuProgramName_data()

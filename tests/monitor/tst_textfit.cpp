@@ -1,7 +1,8 @@
-// Texts that must be read whole, in every shipped language, with the windows at the
-// sizes they open at: the main window's toolbar, the e-mail setup's presets list
-// and Easy mode, and the connection test's address. Each text's width in its
-// control's font is compared with the room the control gives it.
+// Texts that must be read whole, in every shipped language and at the usual sizes
+// of the system font, with the windows at the sizes they open at: the main
+// window's toolbar, status line and change log, the e-mail setup's labels,
+// presets list and Easy mode, and the connection test's address. Each text's
+// width in its control's font is compared with the room the control gives it.
 #include "MainWindowFixture.h"
 #include "TestEnv.h"
 
@@ -10,6 +11,7 @@
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
 #include "notify/frmEmailSetup.h"
+#include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "settings_windows/frmProxy.h"
 
@@ -17,10 +19,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -32,6 +39,9 @@ struct Shown {
     int needed;
     int room;
 };
+
+const QString kSeparator = QStringLiteral(" \u2014 ");
+const QString kEllipsis = QStringLiteral("\u2026");
 
 int widthOf(const QWidget* control, const QString& text)
 {
@@ -56,6 +66,12 @@ Shown inField(const QLineEdit* field)
     return {field->text(), widthOf(field, field->text()), roomIn(field)};
 }
 
+// A label without a frame draws its text inside its margins, with no indent.
+Shown inLabel(const QLabel* label)
+{
+    return {label->text(), widthOf(label, label->text()), label->contentsRect().width() - 2 * label->margin()};
+}
+
 Shown inCheckBox(const QCheckBox* box)
 {
     QStyleOptionButton option;
@@ -63,6 +79,18 @@ Shown inCheckBox(const QCheckBox* box)
     option.text = box->text();
     const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
     return {box->text(), widthOf(box, box->text()), caption.width()};
+}
+
+// The text of a field the user cannot edit, when it does not fit the field: what
+// the field's tip shows when the pointer rests on it (empty when it shows none).
+QString tipOf(QWidget* field)
+{
+    const QPoint at = field->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &hover);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
 }
 
 // Every row of the box's drop-down list, in the list as it opens.
@@ -86,6 +114,22 @@ QList<Shown> inDropDown(QComboBox* box)
     return rows;
 }
 
+// The cells of a column of the list: a cell's text is drawn inside the cell less
+// the focus margin on either side, and no further right than the list's visible
+// width (the list has no horizontal scroll bar).
+QList<Shown> inColumn(const platform::ListBox* list, int column)
+{
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int left = list->columnViewportPosition(column);
+    const int right = qMin(left + list->columnWidth(column), list->viewport()->width());
+    QList<Shown> cells;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QString text = list->cell(row, column);
+        cells.append({text, widthOf(list, text), qMax(0, right - left - margins)});
+    }
+    return cells;
+}
+
 // Every toolbar button with its caption: the room is the button's own width when
 // it stands on the toolbar, none when it went behind the overflow mark.
 QList<Shown> onToolbar(Toolbar1* toolbar)
@@ -100,14 +144,60 @@ QList<Shown> onToolbar(Toolbar1* toolbar)
     return buttons;
 }
 
+void verifyShown(const QList<Shown>& shown)
+{
+    for (const Shown& text : shown)
+        QVERIFY2(text.needed <= text.room,
+                 qPrintable(QStringLiteral("\"%1\" takes %2 pixels and has %3").arg(text.text).arg(text.needed).arg(text.room)));
+}
+
+const QStringList kLanguages = {QStringLiteral("English - English"), QStringLiteral("German - Deutsch")};
+// The sizes of the system font the windows are read at.
+const QList<int> kPoints = {9, 10, 11};
+
 } // namespace
 
 class tst_textfit : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestEnv> env;
+    QFont systemFont;
+
+    static void addColumns()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("points");  // 0: the system font as it is
+        QTest::addColumn<QString>("where");
+    }
+
+    // One row per language and font size for every place.
+    static void addRows(const QStringList& places, const QList<int>& sizes)
+    {
+        for (const QString& language : kLanguages)
+            for (int points : sizes)
+                for (const QString& where : places)
+                    QTest::addRow("%s %s: %s", qPrintable(language.section(' ', 0, 0)),
+                                  qPrintable(points ? QString::number(points) + " pt" : QStringLiteral("system font")),
+                                  qPrintable(where))
+                        << language << points << where;
+    }
+
+    void useLanguageAndSize(const QString& language, int points)
+    {
+        if (points > 0) {
+            QFont font = systemFont;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+        modLanguages::LoadLang(language);
+    }
 
 private slots:
+    void initTestCase()
+    {
+        systemFont = QApplication::font();
+    }
+
     void init()
     {
         env = std::make_unique<TestEnv>();
@@ -124,33 +214,35 @@ private slots:
         frmEmailSetup::EasyAccount.clear();
         frmEmailSetup::EasyPassword.clear();
         modLanguages::LoadLang(QStringLiteral("English - English"));
+        QApplication::setFont(systemFont);
         env.reset();
     }
 
     void textsShowWholeAtTheOpeningSizes_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("where");
-        const QStringList places = {
-            "main window toolbar",       // every button on the toolbar, none behind the overflow mark
-            "presets drop-down list",    // e-mail setup: every preset name
-            "presets box in Easy mode",  // e-mail setup: the box's "Easy Mode" text
-            "sender in Easy mode",       // e-mail setup: the built-in account, locked
-            "user name in Easy mode",
-            "Easy mode box",             // e-mail setup: the box's own caption, enabled or not
-            "connection test address",   // connection settings: the test address as it opens
-        };
-        for (const QString& language : {QStringLiteral("English - English"), QStringLiteral("German - Deutsch")})
-            for (const QString& where : places)
-                QTest::addRow("%s: %s", qPrintable(language.section(' ', 0, 0)), qPrintable(where))
-                    << language << where;
+        addColumns();
+        addRows({
+                    "main window toolbar",       // every button on the toolbar, none behind the overflow mark
+                    "change log addresses",      // main window: every address and type word in the log list
+                    "e-mail setup labels",       // every caption beside a field or list
+                    "presets drop-down list",    // e-mail setup: every preset name
+                    "presets box in Easy mode",  // e-mail setup: the box's "Easy Mode" text
+                    "sender in Easy mode",       // e-mail setup: the built-in account, locked (whole in its tip)
+                    "user name in Easy mode",
+                    "Easy mode box",             // e-mail setup: the box's own caption, enabled or not
+                    "e-mail setup check boxes",  // SSL and authentication
+                },
+                kPoints);
+        // Connection settings: the test address as it opens.
+        addRows({"connection test address"}, {0});
     }
 
     void textsShowWholeAtTheOpeningSizes()
     {
         QFETCH(QString, language);
+        QFETCH(int, points);
         QFETCH(QString, where);
-        modLanguages::LoadLang(language);
+        useLanguageAndSize(language, points);
         QList<Shown> shown;
 
         if (where == "main window toolbar") {
@@ -166,6 +258,20 @@ private slots:
             QVERIFY(overflow);
             QVERIFY(!overflow->isVisible());
             QCOMPARE(opened, 775);
+        } else if (where == "change log addresses") {
+            // The widest an IPv4 address can be, and an internal one; the lookups
+            // find the same, so the log stays as it is.
+            QVERIFY(QDir().mkpath(QFileInfo(frmMain::logFilePath()).path()));
+            QFile log(frmMain::logFilePath());
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write("255.255.255.255|2026-12-28 20:48:58|External\n"
+                      "192.168.100.200|2026-12-28 20:48:58|Internal\n");
+            log.close();
+            frmMain* w = openMainWindow({QStringLiteral("192.168.100.200")});
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+            QCOMPARE(w->lstIPs->rowCount(), 2);
+            shown = inColumn(w->lstIPs, 0) + inColumn(w->lstIPs, 2);
         } else if (where == "connection test address") {
             frmProxy* w = frmProxy::get();
             platform::showWindow(w);
@@ -184,24 +290,103 @@ private slots:
             platform::showWindow(w);
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->size(), QSize(840, 464));
-            if (where == "presets drop-down list")
+            if (where == "e-mail setup labels") {
+                for (const QLabel* label : w->findChildren<QLabel*>())
+                    if (!label->objectName().isEmpty())
+                        shown.append(inLabel(label));
+                QCOMPARE(shown.size(), 9);
+            } else if (where == "presets drop-down list") {
                 shown = inDropDown(w->cmbPresets);
-            else if (where == "presets box in Easy mode")
+            } else if (where == "presets box in Easy mode") {
                 shown = {inField(w->cmbPresets->lineEdit())};
-            else if (where == "sender in Easy mode") {
-                QCOMPARE(w->txtEmailFrom->text(), frmEmailSetup::EasyAccount);
-                shown = {inField(w->txtEmailFrom)};
-            }
-            else if (where == "user name in Easy mode")
-                shown = {inField(w->txtUsername)};
-            else if (where == "Easy mode box")
+            } else if (where == "sender in Easy mode" || where == "user name in Easy mode") {
+                QLineEdit* field = where.startsWith("sender") ? w->txtEmailFrom : w->txtUsername;
+                QCOMPARE(field->text(), frmEmailSetup::EasyAccount);
+                QVERIFY(!field->isEnabled());
+                // A locked field cannot be scrolled: the address reads whole in the
+                // field or in its tip.
+                const Shown inside = inField(field);
+                if (inside.needed > inside.room)
+                    QCOMPARE(tipOf(field), frmEmailSetup::EasyAccount);
+                else
+                    shown = {inside};
+            } else if (where == "Easy mode box") {
                 shown = {inCheckBox(w->chkEasy)};
-            QVERIFY(!shown.isEmpty());
+            } else if (where == "e-mail setup check boxes") {
+                shown = {inCheckBox(w->chkSSL), inCheckBox(w->chkAuth)};
+            }
+            QVERIFY(!shown.isEmpty() || where.contains("in Easy mode"));
+        }
+        verifyShown(shown);
+    }
+
+    // The status line holds, left to right, a log file the program cannot read, a
+    // notification that failed and the countdown. The countdown and the start of
+    // the report stay in view; what comes first gives way, and the whole line is
+    // in its tip.
+    void statusLineKeepsTheCountdownAndTheReport_data()
+    {
+        addColumns();
+        addRows({"failed launch", "failed launch of a long path"}, kPoints);
+    }
+
+    void statusLineKeepsTheCountdownAndTheReport()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, points);
+        QFETCH(QString, where);
+        useLanguageAndSize(language, points);
+
+        // Something the program cannot read sits where the log goes.
+        QVERIFY(QDir().mkpath(frmMain::logFilePath() + "/inside"));
+        QString program = QStringLiteral("/nonexistent/notify");
+        if (where.contains("long path"))
+            program = "/nonexistent" + QStringLiteral("/deeper").repeated(60) + "/notify";
+        modPalisade::savePrefsData("PROGSetup", "True");
+        modPalisade::savePrefsData("PROGPath", program);
+        modPalisade::savePrefsData("chkProgram1", "True");
+        modPalisade::savePrefsData("cmbInterval", "1");
+
+        // The opening finds the internal address for the first time and launches.
+        frmMain* w = openMainWindow({QStringLiteral("10.0.0.5")});
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+        w->timRefresh->stop();
+        QSignalSpy progress(w, &frmMain::progressWritten);
+        w->timRefresh_Action(w->timRefresh);
+        QCOMPARE(progress.size(), 1);
+        const QString countdown = progress.first().first().toString();
+        const QString report = w->launchProgram(program, QString());
+        QVERIFY(report.contains(program));
+        const QString path = QDir::toNativeSeparators(frmMain::logFilePath());
+
+        // What the line shows fits in it; when that is not the whole line, its tip
+        // holds the whole.
+        const QString line = w->txtStatus->text();
+        const QString tip = w->txtStatus->toolTip();
+        const QString whole = tip.isEmpty() ? line : tip;
+        QVERIFY2(whole.endsWith(kSeparator + report + kSeparator + countdown), qPrintable(whole));
+        QVERIFY2(whole.contains(path), qPrintable(whole));
+        const Shown shown = inLabel(w->txtStatus);
+        verifyShown({shown});
+        if (widthOf(w->txtStatus, whole) <= shown.room)
+            QCOMPARE(line, whole);
+
+        // The countdown whole at the end, the report before it: whole, or its
+        // start (at least its first 20 letters) and an ellipsis.
+        QVERIFY2(line.endsWith(kSeparator + countdown), qPrintable(line));
+        const QString beforeCountdown = line.chopped(kSeparator.size() + countdown.size());
+        if (!beforeCountdown.endsWith(report)) {
+            QVERIFY2(beforeCountdown.endsWith(kEllipsis), qPrintable(line));
+            const qsizetype start = beforeCountdown.lastIndexOf(report.left(20));
+            QVERIFY2(start >= 0, qPrintable(line));
+            QVERIFY2(report.startsWith(beforeCountdown.mid(start).chopped(1)), qPrintable(line));
         }
 
-        for (const Shown& text : shown)
-            QVERIFY2(text.needed <= text.room,
-                     qPrintable(QStringLiteral("\"%1\" takes %2 pixels and has %3").arg(text.text).arg(text.needed).arg(text.room)));
+        // Wide enough, the window shows it all, with no tip.
+        w->resize(w->width() + widthOf(w->txtStatus, whole) - shown.room + 10, w->height());
+        QTRY_COMPARE(w->txtStatus->text(), whole);
+        QVERIFY(w->txtStatus->toolTip().isEmpty());
     }
 };
 

@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(w->EditField1->toPlainText(), QStringLiteral(" $Extern$"));
         // Easy mode's list text is in the language too.
         QTest::mouseClick(w->chkEasy, Qt::LeftButton, {}, QPoint(8, w->chkEasy->height() / 2));
-        QCOMPARE(w->cmbPresets->currentText(), QStringLiteral("Einfacher Modus"));
+        QCOMPARE(w->cmbPresets->currentText(), QStringLiteral("Einfach"));
     }
 
     // Every text of the window has its key in both shipped languages, and the
@@ -446,6 +446,9 @@ private slots:
         QCOMPARE(w->txtUsername->text(), account);
         QCOMPARE(w->txtPassword->text(), kEasyPassword);
         QVERIFY(w->chkEasy->toolTip().isEmpty());
+        // The locked account reads whole in the fields' tips.
+        QCOMPARE(w->txtEmailFrom->toolTip(), account);
+        QCOMPARE(w->txtUsername->toolTip(), account);
         QCOMPARE(w->focusWidget(), w->txtEmailTo);
         QCOMPARE(w->txtEmailTo->text(), kTo);
 
@@ -455,6 +458,10 @@ private slots:
         for (QWidget* c : locked)
             QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
         QCOMPARE(w->txtEmailFrom->text(), account);
+        // Editable again, the field scrolls and the tip would tell of a value it no
+        // longer holds once the user types.
+        QVERIFY(w->txtEmailFrom->toolTip().isEmpty());
+        QVERIFY(w->txtUsername->toolTip().isEmpty());
         QTest::mouseClick(w->cmdLaunch, Qt::LeftButton);  // no preset chosen: nothing opens
         QVERIFY(env->browsed.isEmpty());
 
@@ -627,6 +634,39 @@ private slots:
     }
 
     // ---- layout ------------------------------------------------------------
+
+    // The Email Settings group as laid out: captions right-aligned in 100 pixels
+    // on the left of each field, a long address in a locked field read in its tip.
+    void settingsStandInTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        const QList<QPair<const char*, QRect>> places = {
+            {"lblLogin", {35, 162, 100, 20}},     {"lblEmailFrom", {35, 128, 100, 20}},
+            {"txtEmailFrom", {148, 126, 149, 22}}, {"txtServer", {148, 92, 149, 22}},
+            {"lblServer", {35, 94, 100, 20}},     {"lblPresets", {35, 62, 100, 20}},
+            {"cmbPresets", {147, 62, 112, 20}},   {"cmbFormat", {421, 62, 150, 20}},
+            {"lblFormat", {309, 62, 100, 20}},    {"lblPort", {309, 94, 100, 20}},
+            {"txtPort", {422, 92, 149, 22}},      {"txtEmailTo", {422, 126, 149, 22}},
+            {"lblEmailTo", {309, 128, 100, 20}},  {"lblPassword", {309, 162, 100, 20}},
+            {"txtPassword", {422, 160, 149, 22}}, {"chkSSL", {422, 194, 150, 20}},
+            {"chkAuth", {147, 194, 150, 20}},     {"txtUsername", {148, 160, 149, 22}},
+            {"cmdLaunch", {271, 61, 26, 22}},
+        };
+        for (const auto& [name, place] : places)
+            QTest::newRow(name) << QString::fromLatin1(name) << place;
+    }
+
+    void settingsStandInTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        frmEmailSetup* w = openSetup();
+        auto* control = w->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget(), w->GroupBox2);
+        QCOMPARE(platform::controlPlace(control), place);
+    }
 
     void resizingMovesAndStretchesTheRightControls()
     {

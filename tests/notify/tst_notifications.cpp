@@ -641,8 +641,11 @@ private slots:
         if (to == kTo)
             QCOMPARE(w->txtStatus->text(), QStringLiteral("Complete"));
         QTRY_VERIFY_WITH_TIMEOUT(emailFinished(), 20000);
-        // Known at once, the refusal stands with the lookup's end after it.
-        QCOMPARE(w->txtStatus->text(), expected + " -  " + kNow + (to == kTo ? QString() : kThen + "Complete"));
+        // Known at once, the refusal stands with the lookup's end after it (whole in
+        // the line's tip where the line is cut to its width).
+        const QString tip = w->txtStatus->toolTip();
+        QCOMPARE(tip.isEmpty() ? w->txtStatus->text() : tip,
+                 expected + " -  " + kNow + (to == kTo ? QString() : kThen + "Complete"));
         QCOMPARE(smtp.messageLines.isEmpty(), server != "accepts" || to != kTo);
     }
 
