@@ -1,9 +1,10 @@
 #pragma once
 // One blocking HTTP GET. The request runs on a short-lived worker thread with its
-// own network manager and event loop, while the calling (GUI) thread waits for it
-// without running an event loop of its own: no timer, socket or window handler of
-// the program runs until the reply is complete, the connection failed or the
-// time-out passed, so two fetches never overlap and nothing re-enters.
+// own socket and event loop, while the calling (GUI) thread waits for it without
+// running an event loop of its own: no timer, socket or window handler of the
+// program runs until the reply is complete, the connection failed or the time-out
+// passed, so two fetches never overlap and nothing re-enters. When it returns, its
+// connection is closed and its thread is gone, whatever the server still sends.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
@@ -31,7 +32,8 @@ struct HttpGetResult {
     QByteArray body;           // the body as received, undecoded
 };
 
-// A reply body larger than this counts as a failed connection instead of filling memory.
+// A reply body larger than this counts as a failed connection instead of filling
+// memory; so does a head beyond 64 KiB or 256 lines (interim replies included).
 inline constexpr qint64 kHttpGetMaxBody = 64 * 1024 * 1024;
 
 HttpGetResult httpGet(const HttpGetRequest& request);

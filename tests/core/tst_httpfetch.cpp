@@ -13,12 +13,15 @@
 #include "settings_windows/frmProxy.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QNetworkProxy>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 using namespace modUsefulFunctions;
 
@@ -69,6 +72,26 @@ HttpReply trap(const HttpRequest&)
 bool proxyWindowShown()
 {
     return !shownWindows<frmProxy>().isEmpty();
+}
+
+// A "Name:   value kB" or "Name: value" line of /proc/self/status, or -1.
+qint64 processStatus(const char* name)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts the peak of resident memory (VmHWM) afresh from what is resident now.
+bool resetPeakMemory()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
 } // namespace
@@ -249,10 +272,19 @@ private slots:
         QVERIFY(getPictureSource(address, nullptr, 0, 1).isNull());
     }
 
-    // A body beyond what any page of the program needs fails instead of filling memory.
+    // A body beyond what any page of the program needs fails instead of filling
+    // memory, whether its length is announced or it runs to the close.
+    void oversizedBodyFails_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("length announced") << true;
+        QTest::newRow("running to the close") << false;
+    }
     void oversizedBodyFails()
     {
-        server->route("/huge", HttpReply::ok(QByteArray(platform::kHttpGetMaxBody + 1, 'x')));
+        QFETCH(bool, announced);
+        const QByteArray body(platform::kHttpGetMaxBody + 1, 'x');
+        server->route("/huge", announced ? HttpReply::ok(body) : HttpReply::raw("HTTP/1.0 200 OK\r\n\r\n" + body));
         QCOMPARE(getURLSource(server->url("/huge"), nullptr, 0, 30), QStringLiteral("Connection Error"));
     }
 
@@ -311,6 +343,185 @@ private slots:
             QCOMPARE(getPictureSource(server->url("/hop0"), nullptr, 0, timeout).isNull(), !arrives);
             QCOMPARE(lastRequested(), arrives);
         }
+    }
+
+    // A server that never ends the head of its reply, however it goes about it,
+    // neither holds the fetch beyond its time-out nor fills memory, and once the
+    // fetch has returned nothing is left connected to it or reading from it: the
+    // server sees its connection closed, and no thread of the fetch lives on. A
+    // second fetch then finds nothing left over to add to. The flooding servers
+    // get a long time-out so that a fetch that reads them to the end has the time
+    // to show it in memory.
+    void hostileHeadsAreCutOff_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("timeout");
+        QTest::newRow("one endless header line") << int(HttpReply::Mode::EndlessHeaderLine) << 10;
+        QTest::newRow("endless header lines") << int(HttpReply::Mode::EndlessHeaderLines) << 10;
+        QTest::newRow("endless 100 Continue") << int(HttpReply::Mode::EndlessContinue) << 10;
+        QTest::newRow("endless status line") << int(HttpReply::Mode::EndlessStatusLine) << 10;
+        QTest::newRow("header bytes trickling in") << int(HttpReply::Mode::TrickledHeaders) << 2;
+    }
+    void hostileHeadsAreCutOff()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, timeout);
+        HttpReply hostile;
+        hostile.mode = HttpReply::Mode(mode);
+        server->route("/ip", hostile);
+        const qint64 threadsBefore = processStatus("Threads");
+        const bool peakFresh = resetPeakMemory();
+        const qint64 residentBefore = processStatus("VmRSS");
+
+        for (int round = 0; round < 2; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(getURLSource(server->url("/ip"), nullptr, 0, timeout), QStringLiteral("Connection Error"));
+            const qint64 took = clock.elapsed();
+            // The time-out holds to within a second or two.
+            QVERIFY2(took < timeout * 1000 + 2000, qPrintable(QStringLiteral("returned after %1 ms").arg(took)));
+            // The server's thread needs a moment to see the close; the fetch's
+            // thread, to be gone from the system's list.
+            QTRY_COMPARE_WITH_TIMEOUT(server->openConnections(), 0, 1000);
+            QTRY_COMPARE_WITH_TIMEOUT(processStatus("Threads"), threadsBefore, 1000);
+        }
+        const qint64 grownKiB = processStatus(peakFresh ? "VmHWM" : "VmRSS") - residentBefore;
+        QVERIFY2(grownKiB < 32 * 1024, qPrintable(QStringLiteral("memory grew by %1 KiB").arg(grownKiB)));
+    }
+
+    // How a reply may frame its body, and what a broken one comes to.
+    void replyFraming_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("expected");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        QTest::newRow("chunked, with extension and trailer")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n7;x=1\r\n, world\r\n0\r\nX-Sum: 1\r\n\r\n"
+            << "hello, world";
+        QTest::newRow("chunked, upper-case size, length ignored")
+            << ok + "Content-Length: 3\r\nTransfer-Encoding: gzip, Chunked\r\n\r\nA\r\n0123456789\r\n0\r\n\r\n"
+            << "0123456789";
+        QTest::newRow("interim replies first")
+            << "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </s>\r\n\r\n" + ok
+                   + "Content-Length: 2\r\n\r\nok"
+            << "ok";
+        QTest::newRow("to the close, HTTP/1.0") << QByteArray("HTTP/1.0 200 OK\r\n\r\nall\r\nof it") << "all\r\nof it";
+        QTest::newRow("bare line feeds") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 3\n\nabc") << "abc";
+        QTest::newRow("length shorter than what follows") << ok + "Content-Length: 3\r\n\r\nabcdef" << "abc";
+        QTest::newRow("status without a reason") << QByteArray("HTTP/1.1 404\r\nContent-Length: 4\r\n\r\ngone") << "gone";
+        QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << "";
+        QByteArray bigHead = ok;
+        for (int i = 0; i < 200; ++i)
+            bigHead += "X-Long-" + QByteArray::number(i) + ": " + QByteArray(250, 'v') + "\r\n";
+        QTest::newRow("a long head within bounds") << bigHead + "Content-Length: 2\r\n\r\nok" << "ok";
+
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << "Connection Error";
+        QTest::newRow("conflicting lengths")
+            << ok + "Content-Length: 3\r\nContent-Length: 4\r\n\r\nabcd" << "Connection Error";
+        QTest::newRow("length not a number") << ok + "Content-Length: 3x\r\n\r\nabc" << "Connection Error";
+        QTest::newRow("length beyond the body cap")
+            << ok + "Content-Length: 999999999999999999\r\n\r\nabc" << "Connection Error";
+        QTest::newRow("chunk size not hex") << ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << "Connection Error";
+        QTest::newRow("chunk size beyond the body cap")
+            << ok + "Transfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFF\r\nabc" << "Connection Error";
+        QTest::newRow("chunk-size line too long")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n5;" + QByteArray(2000, 'e') + "\r\nhello\r\n0\r\n\r\n"
+            << "Connection Error";
+        QTest::newRow("chunk without its line end")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhelloX\r\n0\r\n\r\n" << "Connection Error";
+        QTest::newRow("chunked, cut short") << ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhel" << "Connection Error";
+        QTest::newRow("length, cut short") << ok + "Content-Length: 9\r\n\r\nabc" << "Connection Error";
+        QTest::newRow("head cut short") << ok + "Content-Length: 3\r\n" << "Connection Error";
+        QTest::newRow("switching protocols") << QByteArray("HTTP/1.1 101 Switching Protocols\r\n\r\n") << "Connection Error";
+        QTest::newRow("too many interim replies")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(9) + ok + "Content-Length: 2\r\n\r\nok"
+            << "Connection Error";
+        QTest::newRow("too many header lines")
+            << ok + QByteArray("X-A: b\r\n").repeated(300) + "Content-Length: 2\r\n\r\nok" << "Connection Error";
+        QTest::newRow("head too large")
+            << ok + "X-Big: " + QByteArray(70 * 1024, 'b') + "\r\nContent-Length: 2\r\n\r\nok" << "Connection Error";
+    }
+    void replyFraming()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, expected);
+        server->route("/page", HttpReply::raw(reply));
+        QCOMPARE(fetch(QStringLiteral("/page")), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(server->openConnections(), 0, 1000);
+    }
+
+    // An https address is fetched only from a server whose certificate a trusted
+    // authority made out to that very host, directly or through a proxy's tunnel.
+    // Through the tunnel the name checked is the destination's, not the proxy's:
+    // the proxy is named "localhost", the destination 127.0.0.1, and one row's
+    // certificate holds the address alone.
+    void httpsIsVerified_data()
+    {
+        using Server = TestCertificates::Server;
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<int>("certificate");
+        QTest::addColumn<bool>("viaProxy");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("direct") << true << int(Server::Localhost) << false << "secure page";
+        QTest::newRow("direct, authority not trusted") << false << int(Server::Localhost) << false << "Connection Error";
+        QTest::newRow("direct, certificate of another host") << true << int(Server::OtherHost) << false << "Connection Error";
+        QTest::newRow("tunnel, certificate for the address only") << true << int(Server::AddressOnly) << true << "secure page";
+        QTest::newRow("tunnel, authority not trusted") << false << int(Server::Localhost) << true << "Connection Error";
+        QTest::newRow("tunnel, certificate of another host") << true << int(Server::OtherHost) << true << "Connection Error";
+    }
+    void httpsIsVerified()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(int, certificate);
+        QFETCH(bool, viaProxy);
+        QFETCH(QString, expected);
+        TestCertificates certificates;
+        QVERIFY2(certificates.error.isEmpty(), qPrintable(certificates.error));
+        const QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(defaults); });
+        if (trusted)
+            certificates.trustForThisProcess();
+        ScriptedHttpServer secure(certificates.serverConfiguration(TestCertificates::Server(certificate)));
+        secure.route("/page", HttpReply::ok("secure page"));
+        std::optional<TinyProxy> proxy;
+        if (viaProxy) {
+            proxy.emplace();
+            QVERIFY2(proxy->isRunning(), qPrintable(proxy->log()));
+            store({{"iProxy", "3"}, {"sProxyServer", "localhost"}, {"iProxyPort", QString::number(proxy->port())}});
+        }
+
+        QCOMPARE(getURLSource(secure.url("/page"), nullptr, 0, 10), expected);
+        QCOMPARE(secure.requests().size(), expected == "secure page" ? 1 : 0);
+        if (proxy)
+            QVERIFY2(proxy->log().contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(secure.port())), qPrintable(proxy->log()));
+    }
+
+    // An IPv6 address in the address reaches the server, directly and through a proxy.
+    void ipv6Address_data()
+    {
+        QTest::addColumn<bool>("viaProxy");
+        QTest::newRow("direct") << false;
+        QTest::newRow("through a proxy") << true;
+    }
+    void ipv6Address()
+    {
+        QFETCH(bool, viaProxy);
+        ScriptedHttpServer v6{QHostAddress(QHostAddress::LocalHostIPv6)};
+        if (v6.port() == 0)
+            QSKIP("no IPv6 loopback here");
+        v6.route("/page", HttpReply::ok("over IPv6"));
+        std::optional<TinyProxy> proxy;
+        if (viaProxy) {
+            proxy.emplace();
+            QVERIFY2(proxy->isRunning(), qPrintable(proxy->log()));
+            store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy->port())}});
+        }
+        QCOMPARE(getURLSource(v6.url("/page"), nullptr, 0, 10), QStringLiteral("over IPv6"));
+        const QList<HttpRequest> seen = v6.requests();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().header("Host"), QStringLiteral("[::1]:%1").arg(v6.port()).toLatin1());
+        if (proxy)
+            QCOMPARE(proxy->connections(), 1);
     }
 
     // While the fetch waits, no other handler of the program runs: a timer due at

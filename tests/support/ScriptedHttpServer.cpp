@@ -40,6 +40,14 @@ HttpReply HttpReply::redirect(int status, const QByteArray& location)
     return r;
 }
 
+HttpReply HttpReply::raw(const QByteArray& bytes)
+{
+    HttpReply r;
+    r.body = bytes;
+    r.mode = Mode::Raw;
+    return r;
+}
+
 HttpReply HttpReply::withStatus(int status, const QByteArray& reason, const QByteArray& body)
 {
     HttpReply r;
@@ -63,7 +71,7 @@ public:
         } else {
             m_server = new QTcpServer(this);
         }
-        m_server->listen(QHostAddress::LocalHost, 0);
+        m_server->listen(m_owner->m_address, 0);
         *port = m_server->serverPort();
         // A TLS connection is pending only once its handshake is done.
         const auto drain = [this] {
@@ -91,7 +99,17 @@ private:
     void serve(QTcpSocket* socket)
     {
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        ++m_owner->m_open;
+        // Counted closed once, whichever side closed it and however.
+        const auto closed = [this, socket] {
+            if (socket->property("closed").toBool())
+                return;
+            socket->setProperty("closed", true);
+            --m_owner->m_open;
+            socket->deleteLater();
+        };
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, closed);
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, closed);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
             buffer->append(socket->readAll());
             const qsizetype end = buffer->indexOf("\r\n\r\n");
@@ -123,6 +141,25 @@ private:
         case HttpReply::Mode::HeadersOnly:
         case HttpReply::Mode::CutShort:
             break;
+        case HttpReply::Mode::EndlessHeaderLine:
+            flood(socket, "HTTP/1.1 200 OK\r\nX-Flood: ", QByteArray(16 * 1024, 'a'));
+            return;
+        case HttpReply::Mode::EndlessHeaderLines:
+            flood(socket, "HTTP/1.1 200 OK\r\n", QByteArray("X-Flood: aaaaaaaaaaaaaaaaaaaaaa\r\n").repeated(512));
+            return;
+        case HttpReply::Mode::EndlessContinue:
+            flood(socket, QByteArray(), QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(512));
+            return;
+        case HttpReply::Mode::EndlessStatusLine:
+            flood(socket, "HTTP/1.1 200 ", QByteArray(16 * 1024, 'O'));
+            return;
+        case HttpReply::Mode::TrickledHeaders:
+            trickle(socket, "HTTP/1.1 200 OK\r\n", "X-Slow: 1\r\n");
+            return;
+        case HttpReply::Mode::Raw:
+            socket->write(reply.body);
+            socket->disconnectFromHost();
+            return;
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
         for (const auto& h : reply.headers)
@@ -136,11 +173,38 @@ private:
             socket->disconnectFromHost();
     }
 
+    // Writes `head`, then `piece` over and over, as fast as the client takes it:
+    // never more than a little ahead of what the system has accepted.
+    static void flood(QTcpSocket* socket, const QByteArray& head, const QByteArray& piece)
+    {
+        const auto refill = [socket, piece] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
+                socket->write(piece);
+        };
+        socket->write(head);
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+        refill();
+    }
+
+    // Writes `head`, then `piece` over and over, one byte every 20 ms.
+    static void trickle(QTcpSocket* socket, const QByteArray& head, const QByteArray& piece)
+    {
+        socket->write(head);
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, piece, at = qsizetype(0)]() mutable {
+            if (socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            socket->write(piece.mid(at, 1));
+            at = (at + 1) % piece.size();
+        });
+        timer->start(20);
+    }
+
     ScriptedHttpServer* m_owner;
     QTcpServer* m_server = nullptr;
 };
 
-ScriptedHttpServer::ScriptedHttpServer()
+ScriptedHttpServer::ScriptedHttpServer(const QHostAddress& address) : m_address(address)
 {
     start();
 }
@@ -172,8 +236,11 @@ ScriptedHttpServer::~ScriptedHttpServer()
 
 QString ScriptedHttpServer::url(const QString& path) const
 {
-    return QStringLiteral("%1://127.0.0.1:%2%3")
-        .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"))
+    const QString host = m_address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + m_address.toString() + QLatin1Char(']')
+                             : m_address.toString();
+    return QStringLiteral("%1://%2:%3%4")
+        .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"), host)
         .arg(m_port)
         .arg(path);
 }
@@ -205,6 +272,11 @@ QList<HttpRequest> ScriptedHttpServer::requests() const
 {
     QMutexLocker lock(&m_mutex);
     return m_requests;
+}
+
+int ScriptedHttpServer::openConnections() const
+{
+    return m_open;
 }
 
 void ScriptedHttpServer::clearRequests()

@@ -17,7 +17,9 @@ TestCertificates::TestCertificates()
         return;
     if (!makeServer(QStringLiteral("server"), QStringLiteral("DNS:localhost,IP:127.0.0.1")))
         return;
-    makeServer(QStringLiteral("other"), QStringLiteral("DNS:mail.other-host.test"));
+    if (!makeServer(QStringLiteral("other"), QStringLiteral("DNS:mail.other-host.test")))
+        return;
+    makeServer(QStringLiteral("address"), QStringLiteral("IP:127.0.0.1"));
 }
 
 bool TestCertificates::openssl(const QStringList& arguments)
@@ -62,13 +64,19 @@ QList<QSslCertificate> TestCertificates::authority() const
     return QSslCertificate::fromPath(caFile());
 }
 
-QSslConfiguration TestCertificates::serverConfiguration() const
+QSslConfiguration TestCertificates::serverConfiguration(Server which) const
 {
+    const QString cert = which == Server::OtherHost     ? otherHostCert()
+                         : which == Server::AddressOnly ? addressOnlyCert()
+                                                        : serverCert();
+    const QString keyFile = which == Server::OtherHost     ? otherHostKey()
+                            : which == Server::AddressOnly ? addressOnlyKey()
+                                                           : serverKey();
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    const QList<QSslCertificate> certs = QSslCertificate::fromPath(serverCert());
+    const QList<QSslCertificate> certs = QSslCertificate::fromPath(cert);
     if (!certs.isEmpty())
         config.setLocalCertificate(certs.first());
-    QFile key(serverKey());
+    QFile key(keyFile);
     if (key.open(QIODevice::ReadOnly))
         config.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem));
     config.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate

@@ -25,8 +25,13 @@ public:
 
     QList<QSslCertificate> authority() const;
 
-    // What a loopback TLS server presents: the localhost certificate and its key.
-    QSslConfiguration serverConfiguration() const;
+    // Signed by the authority, for 127.0.0.1 only (no host name).
+    QString addressOnlyCert() const { return path("address.pem"); }
+    QString addressOnlyKey() const { return path("address.key"); }
+
+    enum class Server { Localhost, OtherHost, AddressOnly };
+    // What a loopback TLS server presents: one of the certificates above and its key.
+    QSslConfiguration serverConfiguration(Server which = Server::Localhost) const;
     // Adds the authority to those every client of this process trusts.
     void trustForThisProcess() const;
 
