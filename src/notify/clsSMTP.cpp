@@ -31,6 +31,11 @@ constexpr qint32 kTimeoutTicks = 15;
 // without getting anywhere would otherwise hold the sockets, and with them every
 // later message, for ever.
 constexpr qint32 kDialogueTicks = 50;
+// The verdict on the message may take a server a while (it may check the message
+// first): from the end of data on, the wait for it has a limit of its own, the ten
+// minutes mail servers give each other. Cut short, a message the server took
+// would be told as lost, and sent again with the next change.
+constexpr qint32 kVerdictTicks = 600;
 // A server that sends more than this without ending a line or a reply is not
 // speaking SMTP.
 constexpr qsizetype kMaxPendingBytes = 64 * 1024;
@@ -520,12 +525,9 @@ void clsSMTP::onData()
     m_heard = m_heard || !received.isEmpty();
     m_pending += received;
     // Any data is progress: the silence count starts again. The dialogue's own
-    // limit does not.
+    // limit does not; it is checked once what arrived has been read, so a reply
+    // that came in time is acted on.
     iTimer = 0;
-    if (overTime()) {
-        Abort(getCaption(QStringLiteral("MSG_TIMEOUT")) + QString::fromLatin1(kReasonOverTime));
-        return;
-    }
     while (m_phase == Phase::Running) {
         const qsizetype nl = m_pending.indexOf('\n');
         if (nl < 0)
@@ -550,6 +552,8 @@ void clsSMTP::onData()
     }
     if (m_phase == Phase::Running && m_pending.size() > kMaxPendingBytes)
         fail(QString::fromLatin1(kReasonTooLong), true);
+    else if (m_phase == Phase::Running && overTime())
+        Abort(getCaption(QStringLiteral("MSG_TIMEOUT")) + QString::fromLatin1(kReasonOverTime));
 }
 
 void clsSMTP::onError()
@@ -600,6 +604,8 @@ void clsSMTP::onTick()
 bool clsSMTP::overTime() const
 {
     const qint64 tick = myTimer && myTimer->interval() > 0 ? myTimer->interval() : 1000;
+    if (SentMessage)
+        return m_verdictWait.isValid() && m_verdictWait.elapsed() >= kVerdictTicks * tick;
     return m_running.isValid() && m_running.elapsed() >= kDialogueTicks * tick;
 }
 
@@ -757,6 +763,7 @@ clsSMTP::Step clsSMTP::answer()
         add(kEol + QLatin1Char('.') + kEol);
         sendOn(socketInUse(), data);
         SentMessage = true;
+        m_verdictWait.start();
         return Step::Wrote;
     }
     default:

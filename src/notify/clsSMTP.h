@@ -196,6 +196,7 @@ private:
     bool m_encrypted = false;
     bool m_heard = false;      // the server has sent something
     QElapsedTimer m_running;   // since the dialogue began
+    QElapsedTimer m_verdictWait;  // since the end of data went out
     QByteArray m_pending;      // received bytes not yet a whole line
     QStringList m_replyLines;  // lines of the reply being read
     QStringList m_lastReply;   // lines of the last whole reply

@@ -355,6 +355,26 @@ private slots:
         QVERIFY(!host.timer.isActive());
     }
 
+    // The verdict on the message may take a server a while: once the end of data
+    // is out, the dialogue's limit no longer stands between the server's taking
+    // the message and the user hearing so. A message taken is never told as lost
+    // (and sent again with the next change).
+    void aSlowVerdictOnTheMessageIsAwaited()
+    {
+        ScriptedSmtpServer server;
+        // Two seconds of "still checking", one line every 40 ms, then the verdict.
+        ScriptedSmtpServer::Pieces verdict(50, "250-still checking\r\n");
+        verdict << "250 queued\r\n";
+        server.reply(".", verdict);
+        SmtpHost host(20);  // the dialogue's limit: one second
+        auto client = send(host, server.port());
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+
+        QVERIFY2(client->Delivered, qPrintable(client->FailReason));
+        QTRY_COMPARE(server.commands, plainDialogue(true));
+        QCOMPARE(SmtpHost::transcript(*client).filter(QStringLiteral("250 queued")).size(), 1);
+    }
+
     void repliesInPiecesAdvanceOnce()
     {
         ScriptedSmtpServer server;
