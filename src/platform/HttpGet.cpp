@@ -162,7 +162,7 @@ private:
     // "HTTP/1.x 200 reason": the reason may be missing, nothing else may.
     void onStatusLine(const QByteArray& line)
     {
-        const bool wellFormed = line.size() >= 12 && line.startsWith("HTTP/1.") && line[8] == ' '
+        const bool wellFormed = line.size() >= 12 && line.startsWith("HTTP/1.") && isDigit(line[7]) && line[8] == ' '
                                 && isDigit(line[9]) && isDigit(line[10]) && isDigit(line[11])
                                 && (line.size() == 12 || line[12] == ' ');
         if (!wellFormed) {
@@ -408,6 +408,12 @@ private:
                              "Pragma: no-cache\r\n"
                              // The body is kept as the server sent it; nothing to decompress.
                              "Accept-Encoding: identity\r\n";
+        // A user name and password written into the address (as dynamic-DNS update
+        // addresses have them) are for the destination alone, never for a proxy.
+        if (!m_url.userName().isEmpty())
+            request += "Authorization: "
+                       + basicCredentials(m_url.userName(QUrl::FullyDecoded), m_url.password(QUrl::FullyDecoded))
+                       + "\r\n";
         if (proxied && !m_secure && m_request.proxyAuth)
             request += "Proxy-Authorization: " + credentials() + "\r\n";
         request += "Connection: close\r\n\r\n";

@@ -16,10 +16,11 @@ QStringList interfaceAddresses();
 // Tests decide the interfaces the program sees (nullopt: the real ones again).
 void setInterfaceAddressesOverride(std::optional<QStringList> addresses);
 
-// The port a connection meant for `port` is opened on: always `port` itself in the
-// program. Tests point a port that only the superuser may listen on (465, say) at
-// a loopback server of their own, so the program's own choice of port and of how
-// to speak on it is what they hold (nullopt: no redirection).
+// The port the SMTP client's connection meant for `port` is opened on: always
+// `port` itself in the program. Tests point a port that only the superuser may
+// listen on (465, say) at a loopback server of their own, so the program's own
+// choice of port and of how to speak on it is what they hold (nullopt: no
+// redirection).
 quint16 connectionPort(quint16 port);
 void setConnectionPortOverride(std::optional<QHash<quint16, quint16>> redirects);
 

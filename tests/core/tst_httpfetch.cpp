@@ -416,6 +416,7 @@ private slots:
         QTest::newRow("a long head within bounds") << bigHead + "Content-Length: 2\r\n\r\nok" << "ok";
 
         QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << "Connection Error";
+        QTest::newRow("no version number") << QByteArray("HTTP/1.x 200 OK\r\n\r\nok") << "Connection Error";
         QTest::newRow("conflicting lengths")
             << ok + "Content-Length: 3\r\nContent-Length: 4\r\n\r\nabcd" << "Connection Error";
         QTest::newRow("length not a number") << ok + "Content-Length: 3x\r\n\r\nabc" << "Connection Error";
@@ -775,6 +776,49 @@ private slots:
         QCOMPARE(seen.size(), boxes == 0 ? 1 : 0);
         if (!seen.isEmpty())
             QVERIFY(seen.first().header("Proxy-Authorization").isEmpty());
+    }
+
+    // A user name and password in the address sign in at the destination, as a
+    // dynamic-DNS update address expects: directly, inside a tunnel and through a
+    // proxy, and never as the proxy's credentials.
+    void credentialsInTheAddressReachTheDestination_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("viaProxy");
+        QTest::newRow("http") << "http" << false;
+        QTest::newRow("https") << "https" << false;
+        QTest::newRow("http through a proxy") << "http" << true;
+        QTest::newRow("https through a proxy") << "https" << true;
+    }
+    void credentialsInTheAddressReachTheDestination()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(bool, viaProxy);
+        TestCertificates certificates;
+        QVERIFY2(certificates.error.isEmpty(), qPrintable(certificates.error));
+        const QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(defaults); });
+        certificates.trustForThisProcess();
+        std::unique_ptr<ScriptedHttpServer> site = scheme == "https"
+            ? std::make_unique<ScriptedHttpServer>(certificates.serverConfiguration())
+            : std::make_unique<ScriptedHttpServer>();
+        site->route("/nic/update", HttpReply::ok("good"));
+        std::optional<TinyProxy> proxy;
+        if (viaProxy) {
+            proxy.emplace();
+            QVERIFY2(proxy->isRunning(), qPrintable(proxy->log()));
+            store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy->port())}});
+        }
+        QUrl address(site->url("/nic/update"));
+        address.setUserName(QStringLiteral("ann"));
+        address.setPassword(QStringLiteral("p@ss wörd"));
+
+        QCOMPARE(getURLSource(address.toString(), nullptr, 0, 10), QStringLiteral("good"));
+        QCOMPARE(site->requests().size(), 1);
+        const HttpRequest seen = site->requests().first();
+        QCOMPARE(seen.header("Authorization"), "Basic " + QStringLiteral("ann:p@ss wörd").toUtf8().toBase64());
+        QVERIFY(seen.header("Proxy-Authorization").isEmpty());
+        QVERIFY(!seen.target.contains("ann"));
     }
 
     // Credentials beyond plain ASCII reach the proxy as the same UTF-8 text whether
