@@ -101,8 +101,8 @@ void tellLost()
     g_toldLost = true;
     platform::MsgBox(modLanguages::getCaptionOr(
         QStringLiteral("MSG_PREFSUNSAVED"),
-        QStringLiteral("Your preferences could not be saved.  They apply until %1 closes, and are saved with the "
-                       "next change of a setting once the preferences file can be written again.")
+        QStringLiteral("Your preferences could not be saved.  They apply until %1 closes, and a later change of a "
+                       "setting saves them if the preferences file can be written by then.")
             .arg(modLivery::lvProgName)));
 }
 

@@ -20,8 +20,8 @@ namespace {
 
 // What the user is told, once per run, when a value cannot be written.
 const QString kNotSaved = QStringLiteral(
-    "Your preferences could not be saved.  They apply until Korvane closes, and are saved with the next change "
-    "of a setting once the preferences file can be written again.");
+    "Your preferences could not be saved.  They apply until Korvane closes, and a later change of a setting "
+    "saves them if the preferences file can be written by then.");
 
 QByteArray fileBytes(const QString& path)
 {
