@@ -139,7 +139,9 @@ QList<Shown> onToolbar(Toolbar1* toolbar)
         auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
         const bool standing = button && button->isVisible() && toolbar->rect().contains(button->geometry());
         const QWidget* face = button ? static_cast<const QWidget*>(button) : toolbar;
-        buttons.append({action->text(), widthOf(face, action->text()), standing ? button->width() : 0});
+        // The caption is drawn inside the button's frame.
+        const int frame = button ? button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) : 0;
+        buttons.append({action->text(), widthOf(face, action->text()), standing ? button->width() - 2 * frame : 0});
     }
     return buttons;
 }
