@@ -27,14 +27,14 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
 
 bool makeFolderPrivate(const QString& path)
 {
-    // Opened without following a link, and changed through that very handle, so
-    // a link put in its place meanwhile cannot pass the change on either.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    // Changed without following a link, in one step, so that a link put in its
+    // place meanwhile cannot pass the change on either; and without opening the
+    // folder, which its owner may have made unreadable to himself.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
-    const bool changed = ::fchmod(fd, S_IRWXU) == 0;
-    ::close(fd);
-    return changed;
+    return ::fchmodat(AT_FDCWD, name.constData(), S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace platform

@@ -123,14 +123,21 @@ private slots:
         QVERIFY(rows().isEmpty());
     }
 
+    void folderLeftOpenIsMadePrivateAtStart_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("open to everyone") << 0755;
+        // The owner may not list it himself, yet others may enter and write. (Root
+        // reads any folder: only another user would meet a change that needs to.)
+        QTest::newRow("unreadable to its owner") << 0333;
+    }
     void folderLeftOpenIsMadePrivateAtStart()
     {
-        // A folder that is there already, open to everyone, with a setting in it.
+        QFETCH(int, mode);
+        // A folder that is there already, open to others, with a setting in it.
         savePrefsData("EMPassword", "secret");
-        QVERIFY(QFile::setPermissions(env->programFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                                | QFile::ReadGroup | QFile::ExeGroup
-                                                                | QFile::ReadOther | QFile::ExeOther));
-        QCOMPARE(unixMode(env->programFolder()), 0755);
+        QVERIFY(::chmod(QFile::encodeName(env->programFolder()).constData(), mode_t(mode)) == 0);
+        QCOMPARE(unixMode(env->programFolder()), mode);
         setDBPaths();
         QCOMPARE(unixMode(env->programFolder()), 0700);
         QCOMPARE(getPrefsData("EMPassword", ""), QStringLiteral("secret"));
