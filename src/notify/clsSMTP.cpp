@@ -552,8 +552,8 @@ void clsSMTP::onData()
     }
     if (m_phase == Phase::Running && m_pending.size() > kMaxPendingBytes)
         fail(QString::fromLatin1(kReasonTooLong), true);
-    else if (m_phase == Phase::Running && overTime())
-        Abort(getCaption(QStringLiteral("MSG_TIMEOUT")) + QString::fromLatin1(kReasonOverTime));
+    else if (m_phase == Phase::Running)
+        endIfOverTime();
 }
 
 void clsSMTP::onError()
@@ -594,19 +594,22 @@ void clsSMTP::onTick()
         if (startTLSNeeded() && !m_heard && socket && socket->state() == QAbstractSocket::ConnectedState)
             reason += QString::fromLatin1(kReasonNoGreeting).arg(ImplicitTLSPort);
         Abort(reason);
-    } else if (overTime()) {
+    } else {
         // A reply that never ends, a byte at a time, resets the silence count.
-        myTimer->stop();
-        Abort(getCaption(QStringLiteral("MSG_TIMEOUT")) + QString::fromLatin1(kReasonOverTime));
+        endIfOverTime();
     }
 }
 
-bool clsSMTP::overTime() const
+void clsSMTP::endIfOverTime()
 {
     const qint64 tick = myTimer && myTimer->interval() > 0 ? myTimer->interval() : 1000;
-    if (SentMessage)
-        return m_verdictWait.isValid() && m_verdictWait.elapsed() >= kVerdictTicks * tick;
-    return m_running.isValid() && m_running.elapsed() >= kDialogueTicks * tick;
+    const bool over = SentMessage ? m_verdictWait.isValid() && m_verdictWait.elapsed() >= kVerdictTicks * tick
+                                  : m_running.isValid() && m_running.elapsed() >= kDialogueTicks * tick;
+    if (!over)
+        return;
+    if (myTimer)
+        myTimer->stop();
+    Abort(getCaption(QStringLiteral("MSG_TIMEOUT")) + QString::fromLatin1(kReasonOverTime));
 }
 
 void clsSMTP::startWaiting()
@@ -693,7 +696,9 @@ clsSMTP::Step clsSMTP::answer()
         return answerBeforeEncryption();
     // A reply the last command cannot have (a second greeting, say) answers
     // nothing: each reply then moves the dialogue one step on, and no server can
-    // keep it going round. The server may say goodbye at any step.
+    // keep it going round. The server may say goodbye at any step. Past this
+    // point the reply is the one the last command expects, so the steps below
+    // only choose the next command.
     if (Status != 221 && !replyExpected())
         return Step::Nothing;
     switch (Status) {
@@ -702,8 +707,6 @@ clsSMTP::Step clsSMTP::answer()
     case 221:
         return goodbye();
     case 235:
-        if (SentEmailFrom)
-            return Step::Nothing;
         SentEmailFrom = true;
         write(QStringLiteral("MAIL FROM:<") + EmailFrom + QLatin1Char('>') + kEol, {});
         return Step::Wrote;
@@ -721,32 +724,25 @@ clsSMTP::Step clsSMTP::answer()
         } else if (!SentData) {
             SentData = true;
             write(QStringLiteral("DATA") + kEol, {});
-        } else if (SentMessage) {
+        } else {
+            // The verdict on the message: it is through.
             Sent = true;
             tellOutcome(true, {});
             write(QStringLiteral("QUIT") + kEol, {});
-        } else {
-            return Step::Nothing;
         }
         return Step::Wrote;
     case 334:
-        // Credentials only when asked for.
-        if (!SentAuth)
-            return Step::Nothing;
+        // Credentials only when asked for, after AUTH LOGIN: the name, then the password.
         if (!SentAuthLogin) {
             SentAuthLogin = true;
             const QString user = QString::fromLatin1(Username.toUtf8().toBase64());
             write(user + kEol, user);
-        } else if (!SentAuthPassword) {
+        } else {
             SentAuthPassword = true;
             write(QString::fromLatin1(Password.toUtf8().toBase64()) + kEol, kPasswordMask);
-        } else {
-            return Step::Nothing;
         }
         return Step::Wrote;
     case 354: {
-        if (!SentData || SentMessage)
-            return Step::Nothing;
         // Every line shows in the transcript; the bytes go out in one write, as
         // a stream of small writes would wait on the network's acknowledgements.
         QString data;

@@ -178,7 +178,9 @@ private:
     void handleReply();
     Step answer();
     bool replyExpected() const;
-    bool overTime() const;
+    // Ends the dialogue when it has gone on past its limit: 50 ticks up to the end
+    // of data, then 600 more for the server's verdict on the message.
+    void endIfOverTime();
     Step answerBeforeEncryption();
     Step greet();
     Step goodbye();
