@@ -1,8 +1,8 @@
 #include "core/modPalisade.h"
 
+#include "core/modLivery.h"
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
-#include "core/modLivery.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 

@@ -299,8 +299,8 @@ public:
             || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
             return {};
         m_secure = scheme == QLatin1String("https");
-        const bool proxied = !m_request.proxyHost.isEmpty();
-        if (proxied && (m_request.proxyPort < 0 || m_request.proxyPort > 65535))
+        m_proxied = !m_request.proxyHost.isEmpty();
+        if (m_proxied && (m_request.proxyPort < 0 || m_request.proxyPort > 65535))
             return {};
 
         std::unique_ptr<QTcpSocket> socket;
@@ -335,10 +335,10 @@ public:
 
         const quint16 port = quint16(m_url.port(m_secure ? 443 : 80));
         const QString host = m_url.host(QUrl::FullyEncoded);
-        if (!proxied && m_secure) {
+        if (!m_proxied && m_secure) {
             connect(tls(), &QSslSocket::encrypted, this, &Exchange::sendRequest);
             tls()->connectToHostEncrypted(host, port);
-        } else if (!proxied) {
+        } else if (!m_proxied) {
             connect(m_socket, &QTcpSocket::connected, this, &Exchange::sendRequest);
             m_socket->connectToHost(host, port);
         } else {
@@ -347,12 +347,11 @@ public:
             m_socket->connectToHost(m_request.proxyHost, proxyPort);
         }
 
+        // Only finish() ends the loop, and it closes the socket there and then:
+        // nothing goes on reading once the fetch returns.
         if (!m_finished)
             m_loop.exec();
         timer.stop();
-        // Closed here and now: nothing goes on reading once the fetch returns.
-        m_socket->disconnect(this);
-        m_socket->abort();
         m_socket = nullptr;
         return m_result;
     }
@@ -388,13 +387,12 @@ private:
 
     void sendRequest()
     {
-        const bool proxied = !m_request.proxyHost.isEmpty();
         QUrl target = m_url;
         if (target.path().isEmpty())
             target.setPath(QStringLiteral("/"));
         // Through a proxy (plain http only; https went through the tunnel) the
         // request names the whole address.
-        const QByteArray path = proxied && !m_secure
+        const QByteArray path = m_proxied && !m_secure
                                     ? target.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment)
                                     : target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
         QByteArray host = hostForHeader(m_url);
@@ -414,7 +412,7 @@ private:
             request += "Authorization: "
                        + basicCredentials(m_url.userName(QUrl::FullyDecoded), m_url.password(QUrl::FullyDecoded))
                        + "\r\n";
-        if (proxied && !m_secure && m_request.proxyAuth)
+        if (m_proxied && !m_secure && m_request.proxyAuth)
             request += "Proxy-Authorization: " + credentials() + "\r\n";
         request += "Connection: close\r\n\r\n";
         m_socket->write(request);
@@ -477,6 +475,7 @@ private:
     const HttpGetRequest m_request;
     QUrl m_url;
     bool m_secure = false;
+    bool m_proxied = false;
     QTcpSocket* m_socket = nullptr;
     bool m_tunnel = false;  // reading the proxy's answer to CONNECT
     ReplyParser m_parser;
