@@ -585,7 +585,10 @@ void clsSMTP::onTick()
 {
     iTimer += 1;
     Output(QString::number(iTimer) + QStringLiteral("..."));
-    if (iTimer >= kTimeoutTicks) {
+    // Once the end of data is out, a server may be silent while it checks the
+    // message: only the verdict's own limit ends that wait.
+    const bool awaitingVerdict = SentMessage && !m_outcomeTold;
+    if (iTimer >= kTimeoutTicks && !awaitingVerdict) {
         myTimer->stop();
         QString reason = getCaption(QStringLiteral("MSG_TIMEOUT"));
         // Connected in clear and not a word since: most likely a server that

@@ -355,24 +355,50 @@ private slots:
         QVERIFY(!host.timer.isActive());
     }
 
-    // The verdict on the message may take a server a while: once the end of data
-    // is out, the dialogue's limit no longer stands between the server's taking
-    // the message and the user hearing so. A message taken is never told as lost
-    // (and sent again with the next change).
+    // The verdict on the message may take a server a while, and a real server is
+    // silent while it checks: once the end of data is out, neither the silence
+    // count nor the dialogue's limit stands between the server's taking the
+    // message and the user hearing so. A message taken is never told as lost (and
+    // sent again with the next change). The verdict's own limit, 600 ticks, still
+    // ends a server that never answers.
+    void aSlowVerdictOnTheMessageIsAwaited_data()
+    {
+        QTest::addColumn<int>("tickMs");
+        QTest::addColumn<ScriptedSmtpServer::Pieces>("verdict");
+        QTest::addColumn<bool>("delivered");
+        // 20 ms ticks: 15 ticks of silence are 0.3 s, the dialogue's limit 1 s,
+        // the verdict's 12 s.
+        QTest::newRow("silent past the silence count and the dialogue's limit")
+            << 20 << ScriptedSmtpServer::Pieces{ScriptedSmtpServer::Silence(1500), "250 queued\r\n"} << true;
+        QTest::newRow("still checking, one line every 40 ms for two seconds")
+            << 20 << (ScriptedSmtpServer::Pieces(50, "250-still checking\r\n") << "250 queued\r\n") << true;
+        // 5 ms ticks: the verdict's limit is 3 s.
+        QTest::newRow("silent past the verdict's limit")
+            << 5 << ScriptedSmtpServer::Pieces{ScriptedSmtpServer::Silence(4500), "250 queued\r\n"} << false;
+    }
+
     void aSlowVerdictOnTheMessageIsAwaited()
     {
+        QFETCH(int, tickMs);
+        QFETCH(ScriptedSmtpServer::Pieces, verdict);
+        QFETCH(bool, delivered);
         ScriptedSmtpServer server;
-        // Two seconds of "still checking", one line every 40 ms, then the verdict.
-        ScriptedSmtpServer::Pieces verdict(50, "250-still checking\r\n");
-        verdict << "250 queued\r\n";
         server.reply(".", verdict);
-        SmtpHost host(20);  // the dialogue's limit: one second
+        SmtpHost host(tickMs);
         auto client = send(host, server.port());
         QVERIFY(SmtpHost::waitForOutcome(*client));
 
-        QVERIFY2(client->Delivered, qPrintable(client->FailReason));
-        QTRY_COMPARE(server.commands, plainDialogue(true));
-        QCOMPARE(SmtpHost::transcript(*client).filter(QStringLiteral("250 queued")).size(), 1);
+        QCOMPARE(client->Delivered, delivered);
+        QTRY_VERIFY(server.clientClosed);
+        if (delivered) {
+            // Told as sent when the 250 came, and ended with QUIT.
+            QCOMPARE(server.commands, plainDialogue(true));
+            QCOMPARE(SmtpHost::transcript(*client).filter(QStringLiteral("250 queued")).size(), 1);
+        } else {
+            // The whole message went out; the wait for its verdict ended it.
+            QVERIFY(server.messageLines.contains("Internal: 10.0.0.5"));
+            QCOMPARE(client->FailReason, QStringLiteral("Timeout (the dialogue went on too long)"));
+        }
     }
 
     void repliesInPiecesAdvanceOnce()

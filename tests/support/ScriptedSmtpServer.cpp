@@ -135,14 +135,20 @@ void ScriptedSmtpServer::sendPieces(QTcpSocket* socket, Pieces pieces, bool clos
         socket->disconnectFromHost();
         return;
     }
-    socket->write(pieces.takeFirst());
-    socket->flush();
+    int gapMs = kPieceGapMs;
+    const QByteArray piece = pieces.takeFirst();
+    if (piece.startsWith("<silence ") && piece.endsWith('>')) {
+        gapMs = piece.mid(9, piece.size() - 10).toInt();
+    } else {
+        socket->write(piece);
+        socket->flush();
+    }
     if (pieces.isEmpty()) {
         if (closeAfter)
             socket->disconnectFromHost();
         return;
     }
-    QTimer::singleShot(kPieceGapMs, this, [this, guard, pieces, closeAfter] {
+    QTimer::singleShot(gapMs, this, [this, guard, pieces, closeAfter] {
         if (guard)
             sendPieces(guard, pieces, closeAfter);
     });

@@ -27,6 +27,9 @@ public:
     Pieces greeting = {"220 scripted ESMTP\r\n"};
     // A piece that closes the connection in place of writing anything.
     static inline const QByteArray HangUp = QByteArrayLiteral("<hang up>");
+    // A piece that writes nothing and holds the pieces after it back for this
+    // long, as a server does while it checks a message.
+    static QByteArray Silence(int ms) { return "<silence " + QByteArray::number(ms) + '>'; }
 
     // The reply to a command, by its first word (HELO, EHLO, MAIL, RCPT, DATA,
     // QUIT...) or "." for the end of the message. Unset commands get a plain
