@@ -3,6 +3,7 @@
 #include "core/modLivery.h"
 #include "localization/modLanguages.h"
 #include "platform/Clock.h"
+#include "platform/Connection.h"
 #include "platform/Network.h"
 #include "platform/Text.h"
 
@@ -416,11 +417,33 @@ void clsSMTP::begin()
         fail(QString::fromLatin1(kReasonNoSocket), false);
         return;
     }
-    const quint16 port = platform::connectionPort(quint16(Port));
-    if (implicitTLS())
-        mySSLSocket->connectToHostEncrypted(Server, port);
-    else
-        socket->connectToHost(Server, port);
+    // Whichever of the server's addresses answers first; the reply timer, started
+    // above, bounds the wait as it bounds every other.
+    m_race = new platform::ConnectionRace(socket, Server, platform::connectionPort(quint16(Port)), this);
+    connect(m_race, &platform::ConnectionRace::connected, this, [this] {
+        letRaceGo();
+        // TLS from the first byte: the handshake starts on the connection that
+        // won, checked against the server's name.
+        if (implicitTLS())
+            mySSLSocket->startClientEncryption();
+        onConnected();
+    });
+    connect(m_race, &platform::ConnectionRace::failed, this,
+            [this](QAbstractSocket::SocketError error, const QString& reason) {
+                letRaceGo();
+                onError(error, reason);
+            });
+}
+
+void clsSMTP::letRaceGo()
+{
+    if (!m_race)
+        return;
+    m_race->disconnect(this);
+    m_race->cancel();
+    // It may be in the middle of telling us its outcome.
+    m_race->deleteLater();
+    m_race = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -559,8 +582,12 @@ void clsSMTP::onData()
 void clsSMTP::onError()
 {
     QAbstractSocket* socket = socketInUse();
-    Output(getCaption(QStringLiteral("MSG_ERR01")) + QStringLiteral(": ")
-           + QString::number(int(socket->error())));
+    onError(socket->error(), socket->errorString());
+}
+
+void clsSMTP::onError(QAbstractSocket::SocketError error, const QString& reason)
+{
+    Output(getCaption(QStringLiteral("MSG_ERR01")) + QStringLiteral(": ") + QString::number(int(error)));
     if (m_phase != Phase::Running)
         return;
     if (m_outcomeTold && Delivered) {
@@ -568,7 +595,7 @@ void clsSMTP::onError()
         endDialogue(Close::Gently);
         return;
     }
-    Abort(socket->errorString());
+    Abort(reason);
 }
 
 void clsSMTP::onDisconnected()
@@ -946,6 +973,7 @@ void clsSMTP::endDialogue(Close close)
     r.waiting.removeAll(this);
     if (wasRunning) {
         stopWaiting();
+        letRaceGo();
         const QList<QAbstractSocket*> sockets = {myTCPSocket.data(), mySSLSocket.data()};
         for (QAbstractSocket* s : sockets) {
             if (!s)

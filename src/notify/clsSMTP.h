@@ -15,6 +15,7 @@
 #include "notify/clsSMTPDefaults.h"
 #include "platform/EmailAttachment.h"
 
+#include <QAbstractSocket>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -23,7 +24,9 @@
 #include <QStringList>
 #include <memory>
 
-class QAbstractSocket;
+namespace platform {
+class ConnectionRace;
+}
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -173,6 +176,9 @@ private:
     void onEncrypted();
     void onData();
     void onError();
+    void onError(QAbstractSocket::SocketError error, const QString& reason);
+    // Lets the connection's race go, whatever it is doing.
+    void letRaceGo();
     void onDisconnected();
     void onTick();
     void handleReply();
@@ -202,6 +208,7 @@ private:
     QByteArray m_pending;      // received bytes not yet a whole line
     QStringList m_replyLines;  // lines of the reply being read
     QStringList m_lastReply;   // lines of the last whole reply
+    QPointer<platform::ConnectionRace> m_race;  // while the connection is being made
 
     friend struct SmtpRegistry;
 };

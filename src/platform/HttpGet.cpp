@@ -1,5 +1,7 @@
 #include "platform/HttpGet.h"
 
+#include "platform/Connection.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QNetworkProxy>
@@ -333,31 +335,45 @@ public:
             timer.start(int(qBound(qint64(0), left, qint64(std::numeric_limits<int>::max()))));
         }
 
-        const quint16 port = quint16(m_url.port(m_secure ? 443 : 80));
-        const QString host = m_url.host(QUrl::FullyEncoded);
-        if (!m_proxied && m_secure) {
-            connect(tls(), &QSslSocket::encrypted, this, &Exchange::sendRequest);
-            tls()->connectToHostEncrypted(host, port);
-        } else if (!m_proxied) {
-            connect(m_socket, &QTcpSocket::connected, this, &Exchange::sendRequest);
-            m_socket->connectToHost(host, port);
-        } else {
+        // Straight to the destination, or to the proxy: whichever of the host's
+        // addresses answers first.
+        std::unique_ptr<ConnectionRace> race;
+        if (m_proxied) {
             const quint16 proxyPort = quint16(m_request.proxyPort == 0 ? 80 : m_request.proxyPort);
-            connect(m_socket, &QTcpSocket::connected, this, m_secure ? &Exchange::openTunnel : &Exchange::sendRequest);
-            m_socket->connectToHost(m_request.proxyHost, proxyPort);
+            race = std::make_unique<ConnectionRace>(m_socket, m_request.proxyHost, proxyPort);
+        } else {
+            race = std::make_unique<ConnectionRace>(m_socket, m_url.host(QUrl::FullyEncoded),
+                                                    quint16(m_url.port(m_secure ? 443 : 80)));
         }
+        connect(race.get(), &ConnectionRace::connected, this, &Exchange::onConnected);
+        connect(race.get(), &ConnectionRace::failed, this, [this] { finish(false); });
 
         // Only finish() ends the loop, and it closes the socket there and then:
         // nothing goes on reading once the fetch returns.
         if (!m_finished)
             m_loop.exec();
         timer.stop();
+        race.reset();
         m_socket = nullptr;
         return m_result;
     }
 
 private:
     QSslSocket* tls() const { return static_cast<QSslSocket*>(m_socket); }
+
+    void onConnected()
+    {
+        if (m_proxied && m_secure) {
+            openTunnel();
+        } else if (m_proxied || !m_secure) {
+            sendRequest();
+        } else {
+            // TLS on the connection that won, verified against the host's name,
+            // which also goes out as the server name.
+            connect(tls(), &QSslSocket::encrypted, this, &Exchange::sendRequest);
+            tls()->startClientEncryption();
+        }
+    }
 
     QByteArray credentials() const { return basicCredentials(m_request.proxyUser, m_request.proxyPassword); }
 

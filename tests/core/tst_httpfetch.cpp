@@ -1,5 +1,6 @@
 // The shared HTTP fetch against scripted servers on loopback: bodies, redirects,
 // failures, proxy modes, the proxy's demand for credentials and pictures.
+#include "DeadIPv6Route.h"
 #include "ScriptedHttpServer.h"
 #include "TestCertificates.h"
 #include "TestEnv.h"
@@ -523,6 +524,54 @@ private slots:
         QCOMPARE(seen.first().header("Host"), QStringLiteral("[::1]:%1").arg(v6.port()).toLatin1());
         if (proxy)
             QCOMPARE(proxy->connections(), 1);
+    }
+
+    // A name whose IPv6 address lies behind a dead route and whose IPv4 address
+    // answers: the fetch reaches the page well within a deadline far shorter than
+    // the 30 s a connection attempt may take, directly and through a proxy of that
+    // name, in clear and over TLS (verified against the name).
+    void aDeadIPv6RouteIsPassedBy_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("viaProxy");
+        QTest::newRow("http") << "http" << false;
+        QTest::newRow("https") << "https" << false;
+        QTest::newRow("http through the proxy") << "http" << true;
+        QTest::newRow("https through the proxy's tunnel") << "https" << true;
+    }
+    void aDeadIPv6RouteIsPassedBy()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(bool, viaProxy);
+        TestCertificates certificates;
+        QVERIFY2(certificates.error.isEmpty(), qPrintable(certificates.error));
+        const QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(defaults); });
+        certificates.trustForThisProcess();
+        std::optional<ScriptedHttpServer> secure;
+        if (scheme == "https")
+            secure.emplace(certificates.serverConfiguration());
+        ScriptedHttpServer& site = secure ? *secure : *server;
+        site.route("/page", HttpReply::ok("the page"));
+        std::optional<TinyProxy> proxy;
+        if (viaProxy) {
+            proxy.emplace();
+            QVERIFY2(proxy->isRunning(), qPrintable(proxy->log()));
+        }
+        DeadIPv6Route route(viaProxy ? proxy->port() : site.port());
+        QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
+
+        QString address = site.url("/page");
+        if (viaProxy)
+            store({{"iProxy", "3"}, {"sProxyServer", DeadIPv6Route::kName}, {"iProxyPort", QString::number(proxy->port())}});
+        else
+            address = route.url(scheme, QStringLiteral("/page"));
+        QCOMPARE(getURLSource(address, nullptr, 0, 5), QStringLiteral("the page"));
+        QCOMPARE(site.requests().size(), 1);
+        if (viaProxy)
+            QCOMPARE(proxy->connections(), 1);
+        else
+            QCOMPARE(site.requests().first().header("Host"), QStringLiteral("%1:%2").arg(DeadIPv6Route::kName).arg(site.port()).toLatin1());
     }
 
     // While the fetch waits, no other handler of the program runs: a timer due at

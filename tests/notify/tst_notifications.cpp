@@ -2,6 +2,7 @@
 // the placeholders, the switches and their setup windows, and the e-mail, web
 // call and program launch as they reach loopback peers.
 #include "AiosmtpdServer.h"
+#include "DeadIPv6Route.h"
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
@@ -428,6 +429,47 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.launches().size(), 2, 10000);
         QCOMPARE(recorder.launches(), (QList<QStringList>{{"int=10.0.0.5", "ext=203.0.113.9"},
                                                           {"int=10.0.0.7", "ext=203.0.113.9"}}));
+        QTRY_VERIFY(emailFinished());
+        QCOMPARE(w->txtStatus->text(), "Message sent -  " + kNow);
+    }
+
+    // The lookup host, the banner host and the mail server all have names that
+    // resolve first to an IPv6 address behind a dead route, then to an IPv4
+    // address that answers, as on many networks: the opening's lookup, the banner
+    // list and the e-mail of the first sighting all get through over IPv4, well
+    // within the 15 s the mail server and the 30 s a connection attempt get.
+    void anOpeningPastADeadIPv6Route()
+    {
+        AiosmtpdServer smtp(AiosmtpdServer::Options{});
+        QVERIFY2(smtp.error.isEmpty(), qPrintable(smtp.error));
+        ScriptedHttpServer web;
+        web.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
+        web.route("/banner/korvane/code.html", HttpReply::ok("", "text/plain"));
+        DeadIPv6Route webRoute(web.port());
+        QVERIFY2(webRoute.error.isEmpty(), qPrintable(webRoute.error));
+        DeadIPv6Route mailRoute(smtp.port());
+        QVERIFY2(mailRoute.error.isEmpty(), qPrintable(mailRoute.error));
+        frmMain::lookupAddress = webRoute.url("http", "/extras/GetExternalIP.asp");
+        const QString bannerURL = modLivery::lvBannerURL;
+        const auto restore = qScopeGuard([bannerURL] { modLivery::lvBannerURL = bannerURL; });
+        modLivery::lvBannerURL = webRoute.url("http", "/banner/korvane/code.html");
+        modLivery::lvBanner = true;
+        modLivery::lvBannerFull = true;
+        useMailServer(smtp.port());
+        save("EMServer", DeadIPv6Route::kName);
+        save("EMSetup", "True");
+        save("chkEmail", "True");
+
+        frmMain* w = openMainWindow({QStringLiteral("10.0.0.5")});
+
+        QCOMPARE(w->txtExtIP->text(), QStringLiteral("203.0.113.7"));
+        QStringList targets;
+        for (const HttpRequest& r : web.requests())
+            targets << QString::fromUtf8(r.target);
+        QVERIFY2(targets.contains("/banner/korvane/code.html"), qPrintable(targets.join(' ')));
+        QTRY_COMPARE_WITH_TIMEOUT(smtp.messages().size(), 1, 10000);
+        QCOMPARE(smtp.messages()[0].info.value("body").toString().trimmed(),
+                 QStringLiteral("Internal: 10.0.0.5 - External: 203.0.113.7"));
         QTRY_VERIFY(emailFinished());
         QCOMPARE(w->txtStatus->text(), "Message sent -  " + kNow);
     }

@@ -2,6 +2,7 @@
 // arrives, with and without a login, in clear, over TLS from the first byte and
 // over STARTTLS, and what never goes out when the server cannot be trusted.
 #include "AiosmtpdServer.h"
+#include "DeadIPv6Route.h"
 #include "SmtpHost.h"
 #include "TestCertificates.h"
 #include "TestEnv.h"
@@ -316,6 +317,56 @@ private slots:
             QVERIFY(rows.indexOf(QStringLiteral("STARTTLS")) < secured);
             QCOMPARE(rows.count(QStringLiteral("EHLO SendingAuthMail")), 2);
             QVERIFY(rows.lastIndexOf(QStringLiteral("EHLO SendingAuthMail")) > secured);
+        }
+    }
+
+    // A mail server whose name resolves first to an IPv6 address behind a dead
+    // route, then to an IPv4 address that answers: the message goes through the
+    // IPv4 address long before the 15 s the client gives a silent server, in every
+    // mode. TLS starts on the connection that won and is checked against the
+    // server's name, not against the address that answered.
+    void aDeadIPv6RouteIsPassedBy_data()
+    {
+        QTest::addColumn<int>("tls");
+        QTest::addColumn<bool>("addressOnlyCertificate");
+        QTest::addColumn<bool>("delivered");
+        using Tls = AiosmtpdServer::Tls;
+        QTest::newRow("plain") << int(Tls::None) << false << true;
+        QTest::newRow("STARTTLS") << int(Tls::StartTls) << false << true;
+        QTest::newRow("TLS from the first byte") << int(Tls::Implicit) << false << true;
+        QTest::newRow("TLS from the first byte, certificate for the address only")
+            << int(Tls::Implicit) << true << false;
+    }
+
+    void aDeadIPv6RouteIsPassedBy()
+    {
+        QFETCH(int, tls);
+        QFETCH(bool, addressOnlyCertificate);
+        QFETCH(bool, delivered);
+        const auto mode = AiosmtpdServer::Tls(tls);
+        const bool ssl = mode != AiosmtpdServer::Tls::None;
+        AiosmtpdServer::Options o = ssl ? tlsServer(mode) : clearServer(false);
+        if (addressOnlyCertificate) {
+            o.cert = certs->addressOnlyCert();
+            o.key = certs->addressOnlyKey();
+        }
+        AiosmtpdServer server(o);
+        QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
+        DeadIPv6Route route(server.port());
+        QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
+        SmtpHost host;  // the full one-second tick: 15 s of silence before giving up
+        host.trust(certs->authority());
+        auto client = host.newClient();
+        client->Send(QStringLiteral("Past a dead route"), QStringLiteral("Internal: 10.0.0.5\n"),
+                     QStringLiteral("Korvane"), kFrom, kTo, DeadIPv6Route::kName,
+                     portFor(mode == AiosmtpdServer::Tls::Implicit, server), ssl, kUser, kPassword, ssl, 0);
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+
+        QVERIFY2(client->Delivered == delivered, qPrintable(client->FailReason));
+        QCOMPARE(server.messages().size(), delivered ? 1 : 0);
+        if (!delivered) {
+            QVERIFY(!SmtpHost::transcript(*client).contains(QStringLiteral("SSL Connected")));
+            QCOMPARE(server.authAttempts(), QStringList());
         }
     }
 

@@ -471,7 +471,7 @@ private slots:
         auto client = send(host, port);
         QVERIFY(SmtpHost::waitForOutcome(*client, 10000));
         QVERIFY(!client->Delivered);
-        QCOMPARE(client->FailReason, host.tcp.errorString());
+        QCOMPARE(client->FailReason, QStringLiteral("Connection refused"));
         const QStringList rows = SmtpHost::transcript(*client);
         QCOMPARE(rows.first(), QStringLiteral("Error: %1").arg(int(QAbstractSocket::ConnectionRefusedError)));
         QVERIFY(!rows.contains(QStringLiteral("1...")));

@@ -1,7 +1,14 @@
-// What counts as an address: only the address itself, nothing around it.
+// What counts as an address: only the address itself, nothing around it. How a
+// connection to a host reaches the first of its addresses that answers.
+#include "DeadIPv6Route.h"
+
+#include "platform/Connection.h"
 #include "platform/Network.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
+
 
 class tst_network : public QObject {
     Q_OBJECT
@@ -42,6 +49,98 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, address);
         QCOMPARE(platform::isIpAddress(text), address);
+    }
+
+    // The addresses take turns by family, the first address's family first, each
+    // family in the system's order.
+    void attemptOrder_data()
+    {
+        QTest::addColumn<QStringList>("resolved");
+        QTest::addColumn<QStringList>("tried");
+        QTest::newRow("one address") << QStringList{"127.0.0.1"} << QStringList{"127.0.0.1"};
+        QTest::newRow("IPv6 first") << QStringList{"::1", "2001:db8::2", "127.0.0.1", "192.0.2.2"}
+                                    << QStringList{"::1", "127.0.0.1", "2001:db8::2", "192.0.2.2"};
+        QTest::newRow("IPv4 first") << QStringList{"192.0.2.1", "::1", "2001:db8::2"}
+                                    << QStringList{"192.0.2.1", "::1", "2001:db8::2"};
+        QTest::newRow("one family") << QStringList{"::1", "2001:db8::2"} << QStringList{"::1", "2001:db8::2"};
+        QTest::newRow("none") << QStringList{} << QStringList{};
+    }
+    void attemptOrder()
+    {
+        QFETCH(QStringList, resolved);
+        QFETCH(QStringList, tried);
+        QList<QHostAddress> addresses;
+        for (const QString& a : resolved)
+            addresses << QHostAddress(a);
+        QStringList out;
+        for (const QHostAddress& a : platform::ConnectionRace::attemptOrder(addresses))
+            out << a.toString();
+        QCOMPARE(out, tried);
+    }
+
+    // The caller's socket ends up connected to the first address that answers,
+    // with what the server said first still to be read; a name whose every
+    // address fails, or that has none, fails with the socket's own words.
+    void theFirstAddressThatAnswersIsKept_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("deadIPv6");
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<QString>("peer");  // empty: the race fails
+        QTest::addColumn<int>("error");
+        QTest::newRow("dead IPv6 route, IPv4 answers")
+            << DeadIPv6Route::kName << true << true << "127.0.0.1" << -1;
+        QTest::newRow("a literal address") << "127.0.0.1" << false << true << "127.0.0.1" << -1;
+        QTest::newRow("every address refuses")
+            << "refused.test" << false << false << "" << int(QAbstractSocket::ConnectionRefusedError);
+        QTest::newRow("a name without addresses")
+            << "nowhere.test" << false << true << "" << int(QAbstractSocket::HostNotFoundError);
+    }
+    void theFirstAddressThatAnswersIsKept()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, deadIPv6);
+        QFETCH(bool, listening);
+        QFETCH(QString, peer);
+        QFETCH(int, error);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = server.serverPort();
+        connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            while (QTcpSocket* s = server.nextPendingConnection())
+                s->write("220 hello\r\n");
+        });
+        if (!listening)
+            server.close();
+        std::optional<DeadIPv6Route> route;
+        if (deadIPv6) {
+            route.emplace(port);
+            QVERIFY2(route->error.isEmpty(), qPrintable(route->error));
+        } else {
+            // Both loopback addresses refuse when nothing listens on the port.
+            platform::setHostAddressesOverride(QHash<QString, QList<QHostAddress>>{
+                {QStringLiteral("refused.test"), {QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress(QHostAddress::LocalHost)}},
+                {QStringLiteral("nowhere.test"), {}}});
+        }
+        const auto restore = qScopeGuard([] { platform::setHostAddressesOverride(std::nullopt); });
+
+        QTcpSocket socket;
+        platform::ConnectionRace race(&socket, host, port);
+        QSignalSpy won(&race, &platform::ConnectionRace::connected);
+        QSignalSpy lost(&race, &platform::ConnectionRace::failed);
+        // Well short of the 30 s an attempt may be left waiting.
+        QTRY_VERIFY_WITH_TIMEOUT(won.size() + lost.size() > 0, 10000);
+        QCOMPARE(won.size() + lost.size(), 1);
+        if (peer.isEmpty()) {
+            QCOMPARE(lost.first().at(0).value<QAbstractSocket::SocketError>(), QAbstractSocket::SocketError(error));
+            QVERIFY(!lost.first().at(1).toString().isEmpty());
+            QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+            return;
+        }
+        QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(socket.peerAddress(), QHostAddress(peer));
+        QTRY_VERIFY(socket.canReadLine());
+        QCOMPARE(socket.readLine(), QByteArray("220 hello\r\n"));
     }
 };
 

@@ -1,0 +1,96 @@
+#include "DeadIPv6Route.h"
+
+#include "platform/Connection.h"
+
+#include <QHostAddress>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+sockaddr_in6 loopback6(quint16 port)
+{
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(port);
+    address.sin6_addr = in6addr_loopback;
+    return address;
+}
+
+QString systemError(const char* what)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// True when a connection attempt to ::1 on the port gets no answer at all for a
+// while: neither taken nor refused.
+bool attemptIsSwallowed(quint16 port)
+{
+    const int probe = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    const sockaddr_in6 address = loopback6(port);
+    bool swallowed = false;
+    if (::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 && errno == EINPROGRESS) {
+        pollfd waiting{probe, POLLOUT, 0};
+        swallowed = ::poll(&waiting, 1, 300) == 0;
+    }
+    ::close(probe);
+    return swallowed;
+}
+
+} // namespace
+
+DeadIPv6Route::DeadIPv6Route(quint16 port) : m_port(port)
+{
+    m_listener = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0) {
+        error = systemError("socket");
+        return;
+    }
+    const int on = 1;
+    ::setsockopt(m_listener, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+    const sockaddr_in6 address = loopback6(port);
+    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+        error = systemError("bind [::1]");
+        return;
+    }
+    // A queue of one that is never taken from: once one connection waits in it,
+    // the system drops every further attempt, as a dead route does.
+    if (::listen(m_listener, 0) < 0) {
+        error = systemError("listen");
+        return;
+    }
+    m_held = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_held < 0 || ::connect(m_held, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+        error = systemError("connect [::1]");
+        return;
+    }
+    if (!attemptIsSwallowed(port)) {
+        error = QStringLiteral("a connection attempt to [::1]:%1 was answered").arg(port);
+        return;
+    }
+    platform::setHostAddressesOverride(QHash<QString, QList<QHostAddress>>{
+        {kName, {QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress(QHostAddress::LocalHost)}}});
+}
+
+DeadIPv6Route::~DeadIPv6Route()
+{
+    platform::setHostAddressesOverride(std::nullopt);
+    if (m_held >= 0)
+        ::close(m_held);
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+QString DeadIPv6Route::url(const QString& scheme, const QString& path) const
+{
+    return QStringLiteral("%1://%2:%3%4").arg(scheme, kName).arg(m_port).arg(path);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A host name whose IPv6 address lies behind a dead route, as on many networks:
+// the name resolves first to ::1, where a listener with a full queue swallows
+// every connection attempt without a word (the system drops them, as a broken
+// route does), then to 127.0.0.1, where the test's own server answers on the same
+// port. The program sees the name through its resolver's test table, so no query
+// leaves the machine.
+#include <QString>
+#include <QtGlobal>
+
+class DeadIPv6Route {
+public:
+    // The name the test's server certificates also carry.
+    static inline const QString kName = QStringLiteral("dual-stack.test");
+
+    // `port`: the port the test's server listens on at 127.0.0.1.
+    explicit DeadIPv6Route(quint16 port);
+    ~DeadIPv6Route();
+    DeadIPv6Route(const DeadIPv6Route&) = delete;
+    DeadIPv6Route& operator=(const DeadIPv6Route&) = delete;
+
+    // Empty when the route is in place: ::1 swallows attempts on the port and the
+    // name resolves to ::1, then 127.0.0.1.
+    QString error;
+
+    // "scheme://dual-stack.test:port" followed by the path.
+    QString url(const QString& scheme, const QString& path) const;
+
+private:
+    quint16 m_port;
+    int m_listener = -1;
+    int m_held = -1;  // the one connection that fills the listener's queue
+};
