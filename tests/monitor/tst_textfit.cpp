@@ -21,9 +21,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
@@ -130,6 +133,35 @@ QList<Shown> inColumn(const platform::ListBox* list, int column)
     return cells;
 }
 
+// The header's own style, keeping every text it draws with the width that text
+// takes in the painter's font and the width of the place it is drawn in: what the
+// user reads in a heading, after any eliding, whoever does it.
+class DrawnTexts : public QProxyStyle {
+public:
+    DrawnTexts() : QProxyStyle(QApplication::style()->name()) {}
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override
+    {
+        drawn.append({text, painter->fontMetrics().horizontalAdvance(text), rect.width()});
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    }
+
+    mutable QList<Shown> drawn;
+};
+
+// The headings of the list as its header paints them, left to right.
+QList<Shown> inHeadings(platform::ListBox* list)
+{
+    QHeaderView* header = list->header();
+    // Lives as long as the header that draws with it.
+    auto* style = new DrawnTexts;
+    style->setParent(header);
+    header->setStyle(style);
+    header->grab();
+    return style->drawn;
+}
+
 // Every toolbar button with its caption: the room is the button's own width when
 // it stands on the toolbar, none when it went behind the overflow mark.
 QList<Shown> onToolbar(Toolbar1* toolbar)
@@ -182,6 +214,21 @@ class tst_textfit : public QObject {
                                   qPrintable(points ? QString::number(points) + " pt" : QStringLiteral("system font")),
                                   qPrintable(where))
                         << language << points << where;
+    }
+
+    // The widest an IPv4 address can be, and an internal one, in the change log;
+    // the lookups find the same, so the log stays as it is.
+    static frmMain* openMainWindowOverTheWidestLog()
+    {
+        if (!QDir().mkpath(QFileInfo(frmMain::logFilePath()).path()))
+            return nullptr;
+        QFile log(frmMain::logFilePath());
+        if (!log.open(QIODevice::WriteOnly))
+            return nullptr;
+        log.write("255.255.255.255|2026-12-28 20:48:58|External\n"
+                  "192.168.100.200|2026-12-28 20:48:58|Internal\n");
+        log.close();
+        return openMainWindow({QStringLiteral("192.168.100.200")});
     }
 
     void useLanguageAndSize(const QString& language, int points)
@@ -261,15 +308,8 @@ private slots:
             QVERIFY(!overflow->isVisible());
             QCOMPARE(opened, 775);
         } else if (where == "change log addresses") {
-            // The widest an IPv4 address can be, and an internal one; the lookups
-            // find the same, so the log stays as it is.
-            QVERIFY(QDir().mkpath(QFileInfo(frmMain::logFilePath()).path()));
-            QFile log(frmMain::logFilePath());
-            QVERIFY(log.open(QIODevice::WriteOnly));
-            log.write("255.255.255.255|2026-12-28 20:48:58|External\n"
-                      "192.168.100.200|2026-12-28 20:48:58|Internal\n");
-            log.close();
-            frmMain* w = openMainWindow({QStringLiteral("192.168.100.200")});
+            frmMain* w = openMainWindowOverTheWidestLog();
+            QVERIFY(w);
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
             QCOMPARE(w->lstIPs->rowCount(), 2);
@@ -320,6 +360,37 @@ private slots:
             QVERIFY(!shown.isEmpty() || where.contains("in Easy mode"));
         }
         verifyShown(shown);
+    }
+
+    // A heading too wide for its column gives way as the cells do: its start and
+    // an ellipsis, never letters cut through at the column's edge.
+    void logHeadingsShowWholeOrEndInAnEllipsis_data()
+    {
+        addColumns();
+        addRows({"change log headings"}, kPoints);
+    }
+
+    void logHeadingsShowWholeOrEndInAnEllipsis()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, points);
+        useLanguageAndSize(language, points);
+
+        frmMain* w = openMainWindowOverTheWidestLog();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+        QCOMPARE(w->lstIPs->rowCount(), 2);
+
+        const QList<Shown> drawn = inHeadings(w->lstIPs);
+        QCOMPARE(drawn.size(), w->lstIPs->columnCount());
+        for (int column = 0; column < drawn.size(); ++column) {
+            const QString heading = w->lstIPs->heading(column);
+            const QString text = drawn[column].text;
+            QVERIFY2(text == heading || (text.endsWith(kEllipsis) && heading.startsWith(text.chopped(1))),
+                     qPrintable(QStringLiteral("\"%1\" drawn for \"%2\"").arg(text, heading)));
+        }
+        verifyShown(drawn);
     }
 
     // The status line holds, left to right, a log file the program cannot read, a
