@@ -810,7 +810,7 @@ void frmMain::getInternalIP()
             value += QLatin1Char('|');
         value += address;
     }
-    txtIntIP->setText(value);
+    platform::setFieldText(txtIntIP, value);
     checkUpdates(txtIntIP->text(), kInternal);
     setStatus(QStringLiteral("MSG_CONN03"));
 }
@@ -828,9 +828,9 @@ void frmMain::getExternalIP()
     // Only an address is an address: an error page, a portal's login page or the
     // fetch's own error text never reaches the log or a notification.
     if (bar < 0 || !platform::isIpAddress(value)) {
-        txtExtIP->setText(caption("MSG_ERR01"));
+        platform::setFieldText(txtExtIP, caption("MSG_ERR01"));
     } else {
-        txtExtIP->setText(value);
+        platform::setFieldText(txtExtIP, value);
         checkUpdates(value, kExternal);
     }
     setStatus(QStringLiteral("MSG_CONN03"));

@@ -267,11 +267,11 @@ void frmEmailSetup::Event_Open()
     m_presets->LoadDefaultServers(cmbPresets);
     fitListToRows(cmbPresets);
 
-    txtServer->setText(getPrefsData(QStringLiteral("EMServer"), ExampleServer));
+    platform::setFieldText(txtServer, getPrefsData(QStringLiteral("EMServer"), ExampleServer));
     txtPort->setText(getPrefsData(QStringLiteral("EMPort"), QStringLiteral("25")));
-    txtEmailFrom->setText(getPrefsData(QStringLiteral("EMEmailFrom"), ExampleAddress));
-    txtEmailTo->setText(getPrefsData(QStringLiteral("EMEmailTo"), ExampleAddress));
-    txtUsername->setText(getPrefsData(QStringLiteral("EMUsername"), QStringLiteral("Username")));
+    platform::setFieldText(txtEmailFrom, getPrefsData(QStringLiteral("EMEmailFrom"), ExampleAddress));
+    platform::setFieldText(txtEmailTo, getPrefsData(QStringLiteral("EMEmailTo"), ExampleAddress));
+    platform::setFieldText(txtUsername, getPrefsData(QStringLiteral("EMUsername"), QStringLiteral("Username")));
     txtPassword->setText(getPrefsData(QStringLiteral("EMPassword"), QString()));
     if (platform::textEquals(getPrefsData(QStringLiteral("EMSSL"), QStringLiteral("False")), QStringLiteral("True")))
         chkSSL->setChecked(true);
@@ -351,13 +351,13 @@ void frmEmailSetup::cmbPresets_Change(QComboBox* box)
     const clsSMTPDefaults* preset = m_presets ? m_presets->GetDefaults(box->currentText()) : nullptr;
     if (!preset)
         return;
-    txtServer->setText(preset->Server);
+    platform::setFieldText(txtServer, preset->Server);
     txtPort->setText(QString::number(preset->Port));
-    txtEmailFrom->setText(preset->Email);
-    txtEmailTo->setText(preset->Email);
+    platform::setFieldText(txtEmailFrom, preset->Email);
+    platform::setFieldText(txtEmailTo, preset->Email);
     chkAuth->setChecked(preset->Auth);
     chkSSL->setChecked(preset->SSL);
-    txtUsername->setText(preset->Username);
+    platform::setFieldText(txtUsername, preset->Username);
     txtPassword->clear();
     cmbFormat->setCurrentIndex(preset->Format);
     sLaunch = preset->SignupURL;
@@ -427,15 +427,12 @@ void frmEmailSetup::setEasy(bool on)
     cmbPresets->setEditText(caption("MSG_EASY"));
     cmbFormat->setCurrentIndex(0);
     const clsSMTPDefaults* preset = m_presets ? m_presets->GetDefaults(kEasyPreset) : nullptr;
-    txtServer->setText(preset ? preset->Server : QString());
+    platform::setFieldText(txtServer, preset ? preset->Server : QString());
     txtPort->setText(kEasyPort);
     chkSSL->setChecked(true);
     chkAuth->setChecked(true);
-    // Shown from their start, as a field nobody types into reads.
-    for (QLineEdit* field : {txtEmailFrom, txtUsername}) {
-        field->setText(EasyAccount);
-        field->setCursorPosition(0);
-    }
+    for (QLineEdit* field : {txtEmailFrom, txtUsername})
+        platform::setFieldText(field, EasyAccount);
     txtPassword->setText(EasyPassword);
     txtEmailTo->setFocus();
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -190,6 +191,14 @@ void setControlCaption(QObject* control, const QString& text)
         g->setTitle(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(control))
         b->setText(text);
+}
+
+void setFieldText(QLineEdit* field, const QString& text)
+{
+    if (!field)
+        return;
+    field->setText(text);
+    field->setCursorPosition(0);
 }
 
 QList<QAction*> toolButtons(const QToolBar* toolbar)

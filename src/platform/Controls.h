@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -106,6 +107,12 @@ ControlKind controlKind(const QObject* control);
 bool hasCaption(const QObject* control);
 QString controlCaption(const QObject* control);
 void setControlCaption(QObject* control, const QString& text);
+
+// Puts the text into a one-line field with the cursor at its start. A field the
+// window fills in and the user has not typed into shows the start of its text,
+// however long: setting a field's text puts the cursor at the end, and the field
+// scrolls to show its cursor, so a long address would read from its middle.
+void setFieldText(QLineEdit* field, const QString& text);
 
 // The items of a toolbar that are buttons (separators and embedded widgets left out).
 QList<QAction*> toolButtons(const QToolBar* toolbar);

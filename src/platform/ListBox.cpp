@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QCursor>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 namespace platform {
 
@@ -92,13 +94,59 @@ public:
     QList<QStringList> rows;
 };
 
+namespace {
+
+// The heading row. Qt 6.4's styles draw a heading whole whatever the header's
+// elide mode says, so a heading wider than its column was cut mid-letter at the
+// column's edge; this header shortens the heading to the room its label has
+// before the style draws it.
+class ListHeader : public QHeaderView {
+public:
+    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the tree view's own header is set up.
+        setSectionsMovable(true);
+        setStretchLastSection(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        // Only a heading being painted is shortened: the width a heading needs
+        // is measured on its whole text.
+        m_painted = rect;
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        m_painted = QRect();
+    }
+
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (!m_painted.isValid() || textElideMode() == Qt::ElideNone)
+            return;
+        QStyleOptionHeader label(*option);
+        label.rect = m_painted;
+        const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this).width();
+        option->text = option->fontMetrics.elidedText(option->text, textElideMode(), room);
+    }
+
+private:
+    mutable QRect m_painted;
+};
+
+} // namespace
+
 ListBox::ListBox(QWidget* parent) : QTreeView(parent), m_model(new ListBoxModel(this))
 {
+    setHeader(new ListHeader(this));
     setModel(m_model);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
+    // A heading too wide for its column ends in an ellipsis, as a cell does.
+    header()->setTextElideMode(Qt::ElideRight);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         const QPoint at = viewport()->mapFromGlobal(QCursor::pos()) - visualRect(index).topLeft();
         emit cellClicked(index.row(), index.column(), at.x(), at.y());

@@ -68,7 +68,8 @@ void frmProxy::createControls()
     cmdGO = platform::addControl(this, new QPushButton(QStringLiteral("Go"), grpTest), QStringLiteral("cmdGO"));
     lblURL = platform::addControl(this, new QLabel(QStringLiteral("URL:"), grpTest), QStringLiteral("lblURL"));
     HTMLViewer1 = platform::addControl(this, new platform::HtmlView(grpTest), QStringLiteral("HTMLViewer1"));
-    txtURL = platform::addControl(this, new QLineEdit(QStringLiteral("https://duckduckgo.com/"), grpTest), QStringLiteral("txtURL"));
+    txtURL = platform::addControl(this, new QLineEdit(grpTest), QStringLiteral("txtURL"));
+    platform::setFieldText(txtURL, QStringLiteral("https://duckduckgo.com/"));
     ta1 = platform::addControl(this, new QPlainTextEdit(grpTest), QStringLiteral("ta1"));
 
     grpManual->setEnabled(false);
@@ -201,7 +202,7 @@ void frmProxy::rbProxy_Action(QRadioButton* button)
         grpManual->setEnabled(true);
         txtStatus->setText(modLanguages::getCaption(QStringLiteral("MSG_PROXY04")) + QStringLiteral(": ")
                            + modLanguages::getCaption(QStringLiteral("MSG_PROXY01")));
-        txtServer->setText(server);
+        platform::setFieldText(txtServer, server);
         txtPort->setText(QString::number(port));
         chkAuth->setChecked(authenticate);
         txtUser->setText(user);

@@ -123,7 +123,7 @@ void frmWebsiteSetup::Event_Open()
     NotificationSetup::fillInsertList(cmbInsert);
     sDefaultMessage = kExampleStart + NotificationSetup::placeholder(QStringLiteral("MSG_EMVAR01")) + QStringLiteral("&ext=")
                     + NotificationSetup::placeholder(QStringLiteral("MSG_EMVAR02"));
-    txtURL->setText(modPalisade::getPrefsData(QStringLiteral("WEBURL"), sDefaultMessage));
+    platform::setFieldText(txtURL, modPalisade::getPrefsData(QStringLiteral("WEBURL"), sDefaultMessage));
 }
 
 void frmWebsiteSetup::cmbInsert_Change(int row)

@@ -3,7 +3,10 @@
 // window's toolbar, status line and change log, the e-mail setup's labels,
 // presets list and Easy mode, and the connection test's address. Each text's
 // width in its control's font is compared with the room the control gives it.
+// Where a text may give way (a list's headings) it ends in an ellipsis, and a
+// field that holds an address shows the address from its start.
 #include "MainWindowFixture.h"
+#include "ScriptedHttpServer.h"
 #include "TestEnv.h"
 
 #include "localization/modLanguages.h"
@@ -14,6 +17,7 @@
 #include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "settings_windows/frmProxy.h"
+#include "settings_windows/frmWebsiteSetup.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,9 +25,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
@@ -130,6 +137,35 @@ QList<Shown> inColumn(const platform::ListBox* list, int column)
     return cells;
 }
 
+// The header's own style, keeping every text it draws with the width that text
+// takes in the painter's font and the width of the place it is drawn in: what the
+// user reads in a heading, after any eliding, whoever does it.
+class DrawnTexts : public QProxyStyle {
+public:
+    DrawnTexts() : QProxyStyle(QApplication::style()->name()) {}
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override
+    {
+        drawn.append({text, painter->fontMetrics().horizontalAdvance(text), rect.width()});
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    }
+
+    mutable QList<Shown> drawn;
+};
+
+// The headings of the list as its header paints them, left to right.
+QList<Shown> inHeadings(platform::ListBox* list)
+{
+    QHeaderView* header = list->header();
+    // Lives as long as the header that draws with it.
+    auto* style = new DrawnTexts;
+    style->setParent(header);
+    header->setStyle(style);
+    header->grab();
+    return style->drawn;
+}
+
 // Every toolbar button with its caption: the room is the button's own width when
 // it stands on the toolbar, none when it went behind the overflow mark.
 QList<Shown> onToolbar(Toolbar1* toolbar)
@@ -184,6 +220,21 @@ class tst_textfit : public QObject {
                         << language << points << where;
     }
 
+    // The widest an IPv4 address can be, and an internal one, in the change log;
+    // the lookups find the same, so the log stays as it is.
+    static frmMain* openMainWindowOverTheWidestLog()
+    {
+        if (!QDir().mkpath(QFileInfo(frmMain::logFilePath()).path()))
+            return nullptr;
+        QFile log(frmMain::logFilePath());
+        if (!log.open(QIODevice::WriteOnly))
+            return nullptr;
+        log.write("255.255.255.255|2026-12-28 20:48:58|External\n"
+                  "192.168.100.200|2026-12-28 20:48:58|Internal\n");
+        log.close();
+        return openMainWindow({QStringLiteral("192.168.100.200")});
+    }
+
     void useLanguageAndSize(const QString& language, int points)
     {
         if (points > 0) {
@@ -210,7 +261,7 @@ private slots:
     void cleanup()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmEmailSetup*>(w) || qobject_cast<frmProxy*>(w))
+            if (qobject_cast<frmEmailSetup*>(w) || qobject_cast<frmProxy*>(w) || qobject_cast<frmWebsiteSetup*>(w))
                 w->close();
         discardMainWindow();
         frmEmailSetup::EasyAccount.clear();
@@ -261,15 +312,8 @@ private slots:
             QVERIFY(!overflow->isVisible());
             QCOMPARE(opened, 775);
         } else if (where == "change log addresses") {
-            // The widest an IPv4 address can be, and an internal one; the lookups
-            // find the same, so the log stays as it is.
-            QVERIFY(QDir().mkpath(QFileInfo(frmMain::logFilePath()).path()));
-            QFile log(frmMain::logFilePath());
-            QVERIFY(log.open(QIODevice::WriteOnly));
-            log.write("255.255.255.255|2026-12-28 20:48:58|External\n"
-                      "192.168.100.200|2026-12-28 20:48:58|Internal\n");
-            log.close();
-            frmMain* w = openMainWindow({QStringLiteral("192.168.100.200")});
+            frmMain* w = openMainWindowOverTheWidestLog();
+            QVERIFY(w);
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
             QCOMPARE(w->lstIPs->rowCount(), 2);
@@ -320,6 +364,186 @@ private slots:
             QVERIFY(!shown.isEmpty() || where.contains("in Easy mode"));
         }
         verifyShown(shown);
+    }
+
+    // A heading too wide for its column gives way as the cells do: its start and
+    // an ellipsis, never letters cut through at the column's edge.
+    void logHeadingsShowWholeOrEndInAnEllipsis_data()
+    {
+        addColumns();
+        addRows({"change log headings"}, kPoints);
+    }
+
+    void logHeadingsShowWholeOrEndInAnEllipsis()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, points);
+        useLanguageAndSize(language, points);
+
+        frmMain* w = openMainWindowOverTheWidestLog();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+        QCOMPARE(w->lstIPs->rowCount(), 2);
+
+        const QList<Shown> drawn = inHeadings(w->lstIPs);
+        QCOMPARE(drawn.size(), w->lstIPs->columnCount());
+        for (int column = 0; column < drawn.size(); ++column) {
+            const QString heading = w->lstIPs->heading(column);
+            const QString text = drawn[column].text;
+            QVERIFY2(text == heading || (text.endsWith(kEllipsis) && heading.startsWith(text.chopped(1))),
+                     qPrintable(QStringLiteral("\"%1\" drawn for \"%2\"").arg(text, heading)));
+        }
+        verifyShown(drawn);
+    }
+
+    // A field the user has not typed into shows the start of its address, however
+    // long: "name@exam" and not "ame@example.com", so a cut address still reads
+    // as the address it is. Each place lists the fields that hold an address.
+    void addressFieldsShowTheirStart_data()
+    {
+        addColumns();
+        addRows({
+                    "e-mail setup as it opens",     // the samples: server, sender, recipient, user name
+                    "e-mail setup after a preset",  // the fields a chosen preset fills in
+                    "connection test address",
+                    "proxy server",                 // connection settings, the manual proxy as saved
+                    "web notification address",
+                    "main window addresses",        // several interfaces; the longest IPv6 address
+                },
+                kPoints);
+    }
+
+    void addressFieldsShowTheirStart()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, points);
+        QFETCH(QString, where);
+        useLanguageAndSize(language, points);
+        QList<QLineEdit*> fields;
+        ScriptedHttpServer lookup;
+
+        if (where.startsWith("e-mail setup")) {
+            frmEmailSetup* w = frmEmailSetup::get();
+            platform::showWindow(w);
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->size(), QSize(840, 464));
+            if (where.endsWith("after a preset")) {
+                // Chosen from the keyboard, as a user steps through the list; the
+                // longest server name of the presets.
+                w->cmbPresets->setFocus();
+                for (int step = 0; step < w->cmbPresets->count() && w->txtServer->text() != "smtp-mail.outlook.com"; ++step)
+                    QTest::keyClick(w->cmbPresets, Qt::Key_Down);
+                QCOMPARE(w->txtServer->text(), QStringLiteral("smtp-mail.outlook.com"));
+            }
+            fields = {w->txtServer, w->txtEmailFrom, w->txtEmailTo, w->txtUsername};
+        } else if (where == "connection test address" || where == "proxy server") {
+            if (where == "proxy server") {
+                modPalisade::savePrefsData("iProxy", "3");
+                modPalisade::savePrefsData("sProxyServer", "proxy.branch-office.example.com");
+                modPalisade::savePrefsData("iProxyPort", "3128");
+            }
+            frmProxy* w = frmProxy::get();
+            platform::showWindow(w);
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->size(), QSize(666, 416));
+            if (where == "proxy server") {
+                QCOMPARE(w->txtServer->text(), QStringLiteral("proxy.branch-office.example.com"));
+                fields = {w->txtServer};
+            } else {
+                fields = {w->txtURL};
+            }
+        } else if (where == "web notification address") {
+            frmWebsiteSetup* w = frmWebsiteSetup::get();
+            platform::showWindow(w);
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->size(), QSize(501, 320));
+            QVERIFY(w->txtURL->text().startsWith("http://www.example.com/"));
+            fields = {w->txtURL};
+        } else if (where == "main window addresses") {
+            lookup.route("/extras/GetExternalIP.asp",
+                         HttpReply::ok("2001:db8:85a3:1234:5678:8a2e:370:7334|x", "text/plain"));
+            frmMain::lookupAddress = lookup.url("/extras/GetExternalIP.asp");
+            frmMain* w = openMainWindow({QStringLiteral("192.168.100.200"), QStringLiteral("10.0.0.5"),
+                                         QStringLiteral("fd00:1234:5678::42")});
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->txtExtIP->text(), QStringLiteral("2001:db8:85a3:1234:5678:8a2e:370:7334"));
+            QCOMPARE(w->txtIntIP->text(), QStringLiteral("192.168.100.200|10.0.0.5|fd00:1234:5678::42"));
+            fields = {w->txtExtIP, w->txtIntIP};
+        }
+
+        QVERIFY(!fields.isEmpty());
+        for (QLineEdit* field : fields) {
+            // A field scrolls to its cursor when it is painted; with the cursor at
+            // the start it shows the text from there.
+            field->grab();
+            QVERIFY2(field->cursorPosition() == 0,
+                     qPrintable(QStringLiteral("%1 \"%2\" (%3 of %4 pixels) has its cursor at %5")
+                                    .arg(field->objectName(), field->text())
+                                    .arg(inField(field).needed)
+                                    .arg(inField(field).room)
+                                    .arg(field->cursorPosition())));
+        }
+    }
+
+    // Shown from its start, a field is still the user's: a click puts the cursor
+    // where it lands, End and Home go to either end, and typing goes in at the
+    // cursor.
+    void anAddressFieldTakesTypingAsUsual_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("e-mail recipient") << "e-mail recipient";
+        QTest::newRow("connection test address") << "connection test address";
+        QTest::newRow("web notification address") << "web notification address";
+    }
+
+    void anAddressFieldTakesTypingAsUsual()
+    {
+        QFETCH(QString, where);
+        QFont font = systemFont;
+        font.setPointSize(11);
+        QApplication::setFont(font);
+        QWidget* window = nullptr;
+        QLineEdit* field = nullptr;
+        if (where == "e-mail recipient") {
+            frmEmailSetup* w = frmEmailSetup::get();
+            window = w;
+            field = w->txtEmailTo;
+        } else if (where == "connection test address") {
+            frmProxy* w = frmProxy::get();
+            window = w;
+            field = w->txtURL;
+        } else {
+            frmWebsiteSetup* w = frmWebsiteSetup::get();
+            window = w;
+            field = w->txtURL;
+        }
+        platform::showWindow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QString before = field->text();
+        QCOMPARE(field->cursorPosition(), 0);
+
+        // A click near the right edge: the cursor goes to the letter under it.
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 8, field->height() / 2));
+        QVERIFY(field->hasFocus());
+        const int clicked = field->cursorPosition();
+        QVERIFY2(clicked > 0, qPrintable(QString::number(clicked)));
+        QTest::keyClicks(field, "x");
+        QCOMPARE(field->text(), QString(before).insert(clicked, 'x'));
+        QCOMPARE(field->cursorPosition(), clicked + 1);
+
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, "/end");
+        QCOMPARE(field->cursorPosition(), field->text().size());
+        QVERIFY(field->text().endsWith("/end"));
+        field->grab();
+        QCOMPARE(field->cursorPosition(), field->text().size());
+
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClicks(field, "y");
+        QVERIFY(field->text().startsWith('y'));
+        QCOMPARE(field->cursorPosition(), 1);
+        QCOMPARE(field->text(), "y" + QString(before).insert(clicked, 'x') + "/end");
     }
 
     // The status line holds, left to right, a log file the program cannot read, a
