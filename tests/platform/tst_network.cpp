@@ -91,6 +91,8 @@ private slots:
         QTest::newRow("dead IPv6 route, IPv4 answers")
             << DeadIPv6Route::kName << true << true << "127.0.0.1" << -1;
         QTest::newRow("a literal address") << "127.0.0.1" << false << true << "127.0.0.1" << -1;
+        // Through the system's resolver: nothing listens on ::1, should it come first.
+        QTest::newRow("a name the system resolves") << "localhost" << false << true << "127.0.0.1" << -1;
         QTest::newRow("every address refuses")
             << "refused.test" << false << false << "" << int(QAbstractSocket::ConnectionRefusedError);
         QTest::newRow("a name without addresses")
