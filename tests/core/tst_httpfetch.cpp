@@ -95,6 +95,47 @@ bool resetPeakMemory()
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
+// A site in clear or over TLS (its authority trusted by the whole process while
+// the site lives) and, when asked, tinyproxy on 127.0.0.1 to reach it through.
+struct SiteAndProxy {
+    SiteAndProxy(const QString& scheme, bool viaProxy)
+    {
+        error = certificates.error;
+        certificates.trustForThisProcess();
+        site = scheme == "https" ? std::make_unique<ScriptedHttpServer>(certificates.serverConfiguration())
+                                 : std::make_unique<ScriptedHttpServer>();
+        if (viaProxy) {
+            proxy.emplace();
+            if (!proxy->isRunning())
+                error = proxy->log();
+        }
+    }
+    ~SiteAndProxy() { QSslConfiguration::setDefaultConfiguration(defaults); }
+
+    // The fetch goes through the proxy, named as given.
+    void useProxy(const QString& host) const
+    {
+        store({{"iProxy", "3"}, {"sProxyServer", host}, {"iProxyPort", QString::number(proxy->port())}});
+    }
+
+    // The four ways to a site the tests below take.
+    static void addRows()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("viaProxy");
+        QTest::newRow("http") << "http" << false;
+        QTest::newRow("https") << "https" << false;
+        QTest::newRow("http through a proxy") << "http" << true;
+        QTest::newRow("https through a proxy") << "https" << true;
+    }
+
+    QString error;  // empty when the site, and the proxy if asked for, are up
+    TestCertificates certificates;
+    const QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
+    std::unique_ptr<ScriptedHttpServer> site;
+    std::optional<TinyProxy> proxy;
+};
+
 } // namespace
 
 class tst_httpfetch : public QObject {
@@ -530,48 +571,29 @@ private slots:
     // answers: the fetch reaches the page well within a deadline far shorter than
     // the 30 s a connection attempt may take, directly and through a proxy of that
     // name, in clear and over TLS (verified against the name).
-    void aDeadIPv6RouteIsPassedBy_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("viaProxy");
-        QTest::newRow("http") << "http" << false;
-        QTest::newRow("https") << "https" << false;
-        QTest::newRow("http through the proxy") << "http" << true;
-        QTest::newRow("https through the proxy's tunnel") << "https" << true;
-    }
+    void aDeadIPv6RouteIsPassedBy_data() { SiteAndProxy::addRows(); }
     void aDeadIPv6RouteIsPassedBy()
     {
         QFETCH(QString, scheme);
         QFETCH(bool, viaProxy);
-        TestCertificates certificates;
-        QVERIFY2(certificates.error.isEmpty(), qPrintable(certificates.error));
-        const QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
-        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(defaults); });
-        certificates.trustForThisProcess();
-        std::optional<ScriptedHttpServer> secure;
-        if (scheme == "https")
-            secure.emplace(certificates.serverConfiguration());
-        ScriptedHttpServer& site = secure ? *secure : *server;
-        site.route("/page", HttpReply::ok("the page"));
-        std::optional<TinyProxy> proxy;
-        if (viaProxy) {
-            proxy.emplace();
-            QVERIFY2(proxy->isRunning(), qPrintable(proxy->log()));
-        }
-        DeadIPv6Route route(viaProxy ? proxy->port() : site.port());
+        SiteAndProxy way(scheme, viaProxy);
+        QVERIFY2(way.error.isEmpty(), qPrintable(way.error));
+        way.site->route("/page", HttpReply::ok("the page"));
+        DeadIPv6Route route(viaProxy ? way.proxy->port() : way.site->port());
         QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
 
-        QString address = site.url("/page");
+        QString address = way.site->url("/page");
         if (viaProxy)
-            store({{"iProxy", "3"}, {"sProxyServer", DeadIPv6Route::kName}, {"iProxyPort", QString::number(proxy->port())}});
+            way.useProxy(DeadIPv6Route::kName);
         else
             address = route.url(scheme, QStringLiteral("/page"));
         QCOMPARE(getURLSource(address, nullptr, 0, 5), QStringLiteral("the page"));
-        QCOMPARE(site.requests().size(), 1);
+        QCOMPARE(way.site->requests().size(), 1);
         if (viaProxy)
-            QCOMPARE(proxy->connections(), 1);
+            QCOMPARE(way.proxy->connections(), 1);
         else
-            QCOMPARE(site.requests().first().header("Host"), QStringLiteral("%1:%2").arg(DeadIPv6Route::kName).arg(site.port()).toLatin1());
+            QCOMPARE(way.site->requests().first().header("Host"),
+                     QStringLiteral("%1:%2").arg(DeadIPv6Route::kName).arg(way.site->port()).toLatin1());
     }
 
     // While the fetch waits, no other handler of the program runs: a timer due at
@@ -830,34 +852,17 @@ private slots:
     // A user name and password in the address sign in at the destination, as a
     // dynamic-DNS update address expects: directly, inside a tunnel and through a
     // proxy, and never as the proxy's credentials.
-    void credentialsInTheAddressReachTheDestination_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("viaProxy");
-        QTest::newRow("http") << "http" << false;
-        QTest::newRow("https") << "https" << false;
-        QTest::newRow("http through a proxy") << "http" << true;
-        QTest::newRow("https through a proxy") << "https" << true;
-    }
+    void credentialsInTheAddressReachTheDestination_data() { SiteAndProxy::addRows(); }
     void credentialsInTheAddressReachTheDestination()
     {
         QFETCH(QString, scheme);
         QFETCH(bool, viaProxy);
-        TestCertificates certificates;
-        QVERIFY2(certificates.error.isEmpty(), qPrintable(certificates.error));
-        const QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
-        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(defaults); });
-        certificates.trustForThisProcess();
-        std::unique_ptr<ScriptedHttpServer> site = scheme == "https"
-            ? std::make_unique<ScriptedHttpServer>(certificates.serverConfiguration())
-            : std::make_unique<ScriptedHttpServer>();
+        SiteAndProxy way(scheme, viaProxy);
+        QVERIFY2(way.error.isEmpty(), qPrintable(way.error));
+        const auto& site = way.site;
         site->route("/nic/update", HttpReply::ok("good"));
-        std::optional<TinyProxy> proxy;
-        if (viaProxy) {
-            proxy.emplace();
-            QVERIFY2(proxy->isRunning(), qPrintable(proxy->log()));
-            store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy->port())}});
-        }
+        if (viaProxy)
+            way.useProxy(QStringLiteral("127.0.0.1"));
         QUrl address(site->url("/nic/update"));
         address.setUserName(QStringLiteral("ann"));
         address.setPassword(QStringLiteral("p@ss wörd"));
