@@ -159,13 +159,14 @@ void ConnectionRace::onAttemptConnected(QAbstractSocket* attempt)
     attempt->abort();
     attempt->deleteLater();
     abandonAttempts();
-    auto* tls = qobject_cast<QSslSocket*>(m_socket);
+    auto* tls = qobject_cast<QSslSocket*>(m_socket.data());
     if (tls)
         startAfresh(tls);
-    if (copy < 0 || !m_socket->setSocketDescriptor(copy, QAbstractSocket::ConnectedState)) {
+    if (copy < 0 || !m_socket || !m_socket->setSocketDescriptor(copy, QAbstractSocket::ConnectedState)) {
         if (copy >= 0)
             ::close(copy);
-        giveUp(QAbstractSocket::UnknownSocketError, m_socket->errorString());
+        giveUp(QAbstractSocket::UnknownSocketError,
+               m_socket ? m_socket->errorString() : QStringLiteral("The connection has no socket to go to"));
         return;
     }
     if (tls)

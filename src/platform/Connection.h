@@ -12,6 +12,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <optional>
@@ -34,8 +35,8 @@ inline constexpr int kNextAttemptDelayMs = 250;
 class ConnectionRace : public QObject {
     Q_OBJECT
 public:
-    // Starts at once. `socket` must be unconnected and stay alive as long as the
-    // race; it stays the caller's. Neither the system's nor the environment's
+    // Starts at once. `socket` must be unconnected; it stays the caller's (a socket
+    // destroyed meanwhile fails the race). Neither the system's nor the environment's
     // proxy applies to any attempt.
     ConnectionRace(QAbstractSocket* socket, const QString& host, quint16 port, QObject* parent = nullptr);
     // Abandons whatever is still under way (the lookup, the attempts); the
@@ -66,7 +67,7 @@ private:
     void abandonAttempts();
     void giveUp(QAbstractSocket::SocketError error, const QString& reason);
 
-    QAbstractSocket* m_socket;
+    QPointer<QAbstractSocket> m_socket;  // the caller's; it may go before the race does
     QString m_host;
     quint16 m_port;
     int m_lookupId = -1;

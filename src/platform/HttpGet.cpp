@@ -337,23 +337,22 @@ public:
 
         // Straight to the destination, or to the proxy: whichever of the host's
         // addresses answers first.
-        std::unique_ptr<ConnectionRace> race;
         if (m_proxied) {
             const quint16 proxyPort = quint16(m_request.proxyPort == 0 ? 80 : m_request.proxyPort);
-            race = std::make_unique<ConnectionRace>(m_socket, m_request.proxyHost, proxyPort);
+            m_race = std::make_unique<ConnectionRace>(m_socket, m_request.proxyHost, proxyPort);
         } else {
-            race = std::make_unique<ConnectionRace>(m_socket, m_url.host(QUrl::FullyEncoded),
-                                                    quint16(m_url.port(m_secure ? 443 : 80)));
+            m_race = std::make_unique<ConnectionRace>(m_socket, m_url.host(QUrl::FullyEncoded),
+                                                      quint16(m_url.port(m_secure ? 443 : 80)));
         }
-        connect(race.get(), &ConnectionRace::connected, this, &Exchange::onConnected);
-        connect(race.get(), &ConnectionRace::failed, this, [this] { finish(false); });
+        connect(m_race.get(), &ConnectionRace::connected, this, &Exchange::onConnected);
+        connect(m_race.get(), &ConnectionRace::failed, this, [this] { finish(false); });
 
         // Only finish() ends the loop, and it closes the socket there and then:
         // nothing goes on reading once the fetch returns.
         if (!m_finished)
             m_loop.exec();
         timer.stop();
-        race.reset();
+        m_race.reset();
         m_socket = nullptr;
         return m_result;
     }
@@ -473,6 +472,9 @@ private:
         if (m_finished)
             return;
         m_finished = true;
+        // Nothing the race still has under way may reach the socket now.
+        if (m_race)
+            m_race->cancel();
         // A proxy that refuses the tunnel has answered for the destination only
         // when it asks for credentials; any other refusal is a failed connection.
         if (complete && (!m_tunnel || m_parser.status() == 407)) {
@@ -493,6 +495,7 @@ private:
     bool m_secure = false;
     bool m_proxied = false;
     QTcpSocket* m_socket = nullptr;
+    std::unique_ptr<ConnectionRace> m_race;  // while the connection is being made
     bool m_tunnel = false;  // reading the proxy's answer to CONNECT
     ReplyParser m_parser;
     bool m_finished = false;
