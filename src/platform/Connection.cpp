@@ -88,17 +88,12 @@ ConnectionRace::ConnectionRace(QAbstractSocket* socket, const QString& host, qui
     else
         known = overriddenAddresses(host);
     if (known) {
-        QMetaObject::invokeMethod(
-            this, [this, addresses = *known] { onResolved(addresses, QAbstractSocket::HostNotFoundError, {}); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, addresses = *known] { onResolved(addresses); }, Qt::QueuedConnection);
         return;
     }
     m_lookupId = QHostInfo::lookupHost(host, this, [this](const QHostInfo& info) {
         m_lookupId = -1;
-        const auto error =
-            info.error() == QHostInfo::HostNotFound ? QAbstractSocket::HostNotFoundError : QAbstractSocket::UnknownSocketError;
-        onResolved(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>{}, error,
-                   info.errorString());
+        onResolved(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>{});
     });
 }
 
@@ -116,15 +111,14 @@ void ConnectionRace::cancel()
     abandonAttempts();
 }
 
-void ConnectionRace::onResolved(const QList<QHostAddress>& addresses, QAbstractSocket::SocketError error,
-                                const QString& reason)
+void ConnectionRace::onResolved(const QList<QHostAddress>& addresses)
 {
     if (m_done)
         return;
     m_addresses = attemptOrder(addresses);
     if (m_addresses.isEmpty()) {
-        // The socket's own words for a name that has no address.
-        giveUp(error, reason.isEmpty() ? QStringLiteral("Host not found") : reason);
+        // Whatever the resolver's reason, as the socket itself tells it.
+        giveUp(QAbstractSocket::HostNotFoundError, QStringLiteral("Host not found"));
         return;
     }
     startNext();

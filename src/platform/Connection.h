@@ -60,7 +60,7 @@ signals:
     void failed(QAbstractSocket::SocketError error, const QString& reason);
 
 private:
-    void onResolved(const QList<QHostAddress>& addresses, QAbstractSocket::SocketError error, const QString& reason);
+    void onResolved(const QList<QHostAddress>& addresses);
     void startNext();
     void onAttemptConnected(QAbstractSocket* attempt);
     void onAttemptFailed(QAbstractSocket* attempt);

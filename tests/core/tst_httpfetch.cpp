@@ -580,6 +580,8 @@ private slots:
         QVERIFY2(way.error.isEmpty(), qPrintable(way.error));
         way.site->route("/page", HttpReply::ok("the page"));
         DeadIPv6Route route(viaProxy ? way.proxy->port() : way.site->port());
+        if (route.noIPv6)
+            QSKIP("no IPv6 loopback here");
         QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
 
         QString address = way.site->url("/page");

@@ -446,8 +446,12 @@ private slots:
         web.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
         web.route("/banner/korvane/code.html", HttpReply::ok("", "text/plain"));
         DeadIPv6Route webRoute(web.port());
+        if (webRoute.noIPv6)
+            QSKIP("no IPv6 loopback here");
         QVERIFY2(webRoute.error.isEmpty(), qPrintable(webRoute.error));
         DeadIPv6Route mailRoute(smtp.port());
+        if (mailRoute.noIPv6)
+            QSKIP("no IPv6 loopback here");
         QVERIFY2(mailRoute.error.isEmpty(), qPrintable(mailRoute.error));
         frmMain::lookupAddress = webRoute.url("http", "/extras/GetExternalIP.asp");
         const QString bannerURL = modLivery::lvBannerURL;

@@ -353,6 +353,8 @@ private slots:
         AiosmtpdServer server(o);
         QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
         DeadIPv6Route route(server.port());
+        if (route.noIPv6)
+            QSKIP("no IPv6 loopback here");
         QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
         SmtpHost host;  // the full one-second tick: 15 s of silence before giving up
         host.trust(certs->authority());
@@ -365,6 +367,9 @@ private slots:
         QVERIFY2(client->Delivered == delivered, qPrintable(client->FailReason));
         QCOMPARE(server.messages().size(), delivered ? 1 : 0);
         if (!delivered) {
+            // Refused for the name, not for want of a connection.
+            QCOMPARE(client->FailReason,
+                     QStringLiteral("The host name did not match any of the valid hosts for this certificate"));
             QVERIFY(!SmtpHost::transcript(*client).contains(QStringLiteral("SSL Connected")));
             QCOMPARE(server.authAttempts(), QStringList());
         }

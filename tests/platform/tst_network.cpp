@@ -117,6 +117,8 @@ private slots:
         std::optional<DeadIPv6Route> route;
         if (deadIPv6) {
             route.emplace(port);
+            if (route->noIPv6)
+                QSKIP("no IPv6 loopback here");
             QVERIFY2(route->error.isEmpty(), qPrintable(route->error));
         } else {
             // Both loopback addresses refuse when nothing listens on the port.
@@ -143,6 +145,52 @@ private slots:
         QCOMPARE(socket.peerAddress(), QHostAddress(peer));
         QTRY_VERIFY(socket.canReadLine());
         QCOMPARE(socket.readLine(), QByteArray("220 hello\r\n"));
+    }
+
+    // Once one attempt has connected the others are aborted: an address that
+    // answers late (its route back, here) gets no second connection.
+    void theOtherAttemptsAreAborted()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        DeadIPv6Route route(server.serverPort());
+        if (route.noIPv6)
+            QSKIP("no IPv6 loopback here");
+        QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
+        QTcpSocket socket;
+        platform::ConnectionRace race(&socket, DeadIPv6Route::kName, server.serverPort());
+        QSignalSpy won(&race, &platform::ConnectionRace::connected);
+        QTRY_COMPARE_WITH_TIMEOUT(won.size(), 1, 10000);
+        QCOMPARE(socket.peerAddress(), QHostAddress(QHostAddress::LocalHost));
+
+        // The attempt on ::1 would connect on its next retry, a second or so on.
+        route.revive();
+        QTest::qWait(2500);
+        QCOMPARE(route.connectionsSinceRevived(), 0);
+        QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // The caller's socket may go while the race is on (its window closed): an
+    // attempt that connects afterwards fails the race instead of reaching it.
+    void aSocketGoneMidRaceFailsTheRace()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        DeadIPv6Route route(server.serverPort());
+        if (route.noIPv6)
+            QSKIP("no IPv6 loopback here");
+        QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
+        platform::setHostAddressesOverride(QHash<QString, QList<QHostAddress>>{
+            {QStringLiteral("ipv6-only.test"), {QHostAddress(QHostAddress::LocalHostIPv6)}}});
+        auto* socket = new QTcpSocket;
+        platform::ConnectionRace race(socket, QStringLiteral("ipv6-only.test"), server.serverPort());
+        QSignalSpy won(&race, &platform::ConnectionRace::connected);
+        QSignalSpy lost(&race, &platform::ConnectionRace::failed);
+        QTest::qWait(300);
+        delete socket;
+        route.revive();
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+        QCOMPARE(won.size(), 0);
     }
 };
 

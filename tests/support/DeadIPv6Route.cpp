@@ -52,6 +52,7 @@ DeadIPv6Route::DeadIPv6Route(quint16 port) : m_port(port)
 {
     m_listener = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listener < 0) {
+        noIPv6 = errno == EAFNOSUPPORT;
         error = systemError("socket");
         return;
     }
@@ -59,6 +60,7 @@ DeadIPv6Route::DeadIPv6Route(quint16 port) : m_port(port)
     ::setsockopt(m_listener, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
     const sockaddr_in6 address = loopback6(port);
     if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+        noIPv6 = errno == EADDRNOTAVAIL;
         error = systemError("bind [::1]");
         return;
     }
@@ -88,6 +90,22 @@ DeadIPv6Route::~DeadIPv6Route()
         ::close(m_held);
     if (m_listener >= 0)
         ::close(m_listener);
+}
+
+void DeadIPv6Route::revive()
+{
+    const int waiting = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (waiting >= 0)
+        ::close(waiting);
+    ::fcntl(m_listener, F_SETFL, ::fcntl(m_listener, F_GETFL) | O_NONBLOCK);
+}
+
+int DeadIPv6Route::connectionsSinceRevived()
+{
+    int n = 0;
+    for (int c; (c = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++n)
+        ::close(c);
+    return n;
 }
 
 QString DeadIPv6Route::url(const QString& scheme, const QString& path) const

@@ -22,6 +22,14 @@ public:
     // Empty when the route is in place: ::1 swallows attempts on the port and the
     // name resolves to ::1, then 127.0.0.1.
     QString error;
+    // The machine has no IPv6 loopback at all: nothing to test with.
+    bool noIPv6 = false;
+
+    // The route comes back: the queue is emptied, so the next retry of an attempt
+    // that is still going on connects.
+    void revive();
+    // Connections that reached ::1 since revive(); each is taken and closed.
+    int connectionsSinceRevived();
 
     // "scheme://dual-stack.test:port" followed by the path.
     QString url(const QString& scheme, const QString& path) const;
