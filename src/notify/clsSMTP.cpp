@@ -614,7 +614,7 @@ void clsSMTP::onTick()
     Output(QString::number(iTimer) + QStringLiteral("..."));
     // Once the end of data is out, a server may be silent while it checks the
     // message: only the verdict's own limit ends that wait.
-    const bool awaitingVerdict = SentMessage && !m_outcomeTold;
+    const bool awaitingVerdict = messageOut() && !m_outcomeTold;
     if (iTimer >= kTimeoutTicks && !awaitingVerdict) {
         myTimer->stop();
         QString reason = getCaption(QStringLiteral("MSG_TIMEOUT"));
@@ -628,6 +628,15 @@ void clsSMTP::onTick()
         // A reply that never ends, a byte at a time, resets the silence count.
         endIfOverTime();
     }
+}
+
+bool clsSMTP::messageOut() const
+{
+    QAbstractSocket* socket = socketInUse();
+    if (!SentMessage || !socket || socket->bytesToWrite() > 0)
+        return false;
+    const auto* tls = qobject_cast<const QSslSocket*>(socket);
+    return !tls || tls->encryptedBytesToWrite() == 0;
 }
 
 void clsSMTP::endIfOverTime()

@@ -184,6 +184,8 @@ private:
     void handleReply();
     Step answer();
     bool replyExpected() const;
+    // The end of data has gone out: nothing of the message waits to be sent.
+    bool messageOut() const;
     // Ends the dialogue when it has gone on past its limit: 50 ticks up to the end
     // of data, then 600 more for the server's verdict on the message.
     void endIfOverTime();

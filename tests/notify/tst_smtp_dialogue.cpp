@@ -401,6 +401,24 @@ private slots:
         }
     }
 
+    // A message still on its way has not reached the server: a server that stops
+    // reading it is given the silence limit, not the ten minutes of a verdict.
+    void aServerThatStopsReadingTheMessageIsLeft()
+    {
+        ScriptedSmtpServer server;
+        server.readsMessage = false;
+        SmtpHost host(20);  // 15 ticks of silence: 0.3 s; the verdict's limit: 12 s
+        auto client = host.newClient();
+        // One line far larger than what the connection holds on its way.
+        client->Send(QStringLiteral("Large"), QString(32 * 1024 * 1024, QLatin1Char('a')), QStringLiteral("Korvane"),
+                     kFrom, kTo, QStringLiteral("127.0.0.1"), server.port(), false, QString(), QString(), false, 1);
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+
+        QVERIFY(!client->Delivered);
+        QCOMPARE(client->FailReason, QStringLiteral("Timeout"));
+        QCOMPARE(server.commands, plainDialogue(false));
+    }
+
     void repliesInPiecesAdvanceOnce()
     {
         ScriptedSmtpServer server;

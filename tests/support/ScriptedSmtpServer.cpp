@@ -113,8 +113,13 @@ void ScriptedSmtpServer::onLine(QTcpSocket* socket, const QByteArray& line)
         else
             pieces = {"250 OK\r\n"};
     }
-    if (key == "DATA" && pieces.first().startsWith("354"))
+    if (key == "DATA" && pieces.first().startsWith("354")) {
         m_inData = true;
+        if (!readsMessage) {
+            socket->setReadBufferSize(64 * 1024);
+            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        }
+    }
     auto* tls = static_cast<QSslSocket*>(socket);
     if (key == "STARTTLS" && m_tls == Tls::StartTls && !tls->isEncrypted() && pieces.first().startsWith("220")) {
         // The agreement goes out in clear, everything after it encrypted.

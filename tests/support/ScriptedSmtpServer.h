@@ -46,6 +46,10 @@ public:
     enum class Tls { None, Implicit, StartTls };
     void useTls(Tls mode, const QSslConfiguration& configuration);
 
+    // False: once DATA is answered the server reads no more, as one whose disk or
+    // checks hang; what the client sends piles up on the way.
+    bool readsMessage = true;
+
     // The command lines received (message lines left out), in order.
     QList<QByteArray> commands;
     // The message lines received between DATA and the end of data, as sent.
