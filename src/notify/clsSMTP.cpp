@@ -420,13 +420,13 @@ void clsSMTP::begin()
     // Whichever of the server's addresses answers first; the reply timer, started
     // above, bounds the wait as it bounds every other.
     m_race = new platform::ConnectionRace(socket, Server, platform::connectionPort(quint16(Port)), this);
+    // The socket's own connected event has reached onConnected() by then.
     connect(m_race, &platform::ConnectionRace::connected, this, [this] {
         letRaceGo();
         // TLS from the first byte: the handshake starts on the connection that
         // won, checked against the server's name.
         if (implicitTLS())
             mySSLSocket->startClientEncryption();
-        onConnected();
     });
     connect(m_race, &platform::ConnectionRace::failed, this,
             [this](QAbstractSocket::SocketError error, const QString& reason) {

@@ -166,7 +166,12 @@ void ConnectionRace::onAttemptConnected(QAbstractSocket* attempt)
     if (tls)
         tls->setPeerVerifyName(m_host);
     m_done = true;
-    emit connected();
+    // Whoever listens to the socket hears of the connection as if the socket had
+    // made it itself; then the race's caller.
+    QPointer<ConnectionRace> alive(this);
+    emit m_socket->connected();
+    if (alive)
+        emit connected();
 }
 
 void ConnectionRace::onAttemptFailed(QAbstractSocket* attempt)

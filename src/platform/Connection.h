@@ -52,8 +52,9 @@ public:
 
 signals:
     // The socket is connected (ConnectedState) to the first address that
-    // answered. A TLS socket is set to verify the host as given and to send it as
-    // the server name; it starts its handshake when the caller asks.
+    // answered, and has emitted its own connected() just before, as if it had
+    // connected itself. A TLS socket is set to verify the host as given and to
+    // send it as the server name; it starts its handshake when the caller asks.
     void connected();
     // No address could be reached, or the name has none: the error and the
     // socket's own text for it, of the last attempt that failed.
