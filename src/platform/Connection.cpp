@@ -1,5 +1,7 @@
 #include "platform/Connection.h"
 
+#include "platform/Text.h"
+
 #include <QHostInfo>
 #include <QMutex>
 #include <QNetworkProxy>
@@ -24,7 +26,7 @@ std::optional<QList<QHostAddress>> overriddenAddresses(const QString& host)
     if (!g_override)
         return std::nullopt;
     for (auto it = g_override->cbegin(); it != g_override->cend(); ++it)
-        if (it.key().compare(host, Qt::CaseInsensitive) == 0)
+        if (textEquals(it.key(), host))
             return it.value();
     return std::nullopt;
 }
@@ -76,22 +78,23 @@ ConnectionRace::ConnectionRace(QAbstractSocket* socket, const QString& host, qui
     m_nextTimer.setSingleShot(true);
     connect(&m_nextTimer, &QTimer::timeout, this, &ConnectionRace::startNext);
 
+    // An IPv6 address as written in an address ("[::1]"): the address alone is
+    // what is connected to and what a certificate is checked against.
+    if (m_host.startsWith(QLatin1Char('[')) && m_host.endsWith(QLatin1Char(']')))
+        m_host = m_host.mid(1, m_host.size() - 2);
     // Results arrive from the event loop, never from inside the constructor: the
     // caller has connected to the signals by then.
-    QString bare = host;
-    if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']')))
-        bare = bare.mid(1, bare.size() - 2);
-    const QHostAddress literal(bare);
+    const QHostAddress literal(m_host);
     std::optional<QList<QHostAddress>> known;
     if (!literal.isNull())
         known = QList<QHostAddress>{literal};
     else
-        known = overriddenAddresses(host);
+        known = overriddenAddresses(m_host);
     if (known) {
         QMetaObject::invokeMethod(this, [this, addresses = *known] { onResolved(addresses); }, Qt::QueuedConnection);
         return;
     }
-    m_lookupId = QHostInfo::lookupHost(host, this, [this](const QHostInfo& info) {
+    m_lookupId = QHostInfo::lookupHost(m_host, this, [this](const QHostInfo& info) {
         m_lookupId = -1;
         onResolved(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>{});
     });
@@ -148,10 +151,6 @@ void ConnectionRace::onAttemptConnected(QAbstractSocket* attempt)
     // the caller's socket. The connection outlives the attempt's descriptor on a
     // copy of it.
     const int copy = ::fcntl(int(attempt->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-    m_attempts.removeAll(attempt);
-    attempt->disconnect(this);
-    attempt->abort();
-    attempt->deleteLater();
     abandonAttempts();
     auto* tls = qobject_cast<QSslSocket*>(m_socket.data());
     if (tls)
@@ -181,9 +180,7 @@ void ConnectionRace::onAttemptFailed(QAbstractSocket* attempt)
     const QAbstractSocket::SocketError error = attempt->error();
     const QString reason = attempt->errorString();
     m_attempts.removeAll(attempt);
-    attempt->disconnect(this);
-    attempt->abort();
-    attempt->deleteLater();
+    drop(attempt);
     if (m_next < m_addresses.size()) {
         // No need to wait out the delay: the next address takes its place now.
         m_nextTimer.stop();
@@ -196,12 +193,16 @@ void ConnectionRace::onAttemptFailed(QAbstractSocket* attempt)
 void ConnectionRace::abandonAttempts()
 {
     m_nextTimer.stop();
-    const QList<QAbstractSocket*> attempts = std::exchange(m_attempts, {});
-    for (QAbstractSocket* attempt : attempts) {
-        attempt->disconnect(this);
-        attempt->abort();
-        attempt->deleteLater();
-    }
+    for (QAbstractSocket* attempt : std::exchange(m_attempts, {}))
+        drop(attempt);
+}
+
+// Let go from inside its own signals too: it goes once they are done.
+void ConnectionRace::drop(QAbstractSocket* attempt)
+{
+    attempt->disconnect(this);
+    attempt->abort();
+    attempt->deleteLater();
 }
 
 void ConnectionRace::giveUp(QAbstractSocket::SocketError error, const QString& reason)

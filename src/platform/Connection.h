@@ -65,11 +65,13 @@ private:
     void startNext();
     void onAttemptConnected(QAbstractSocket* attempt);
     void onAttemptFailed(QAbstractSocket* attempt);
+    // Aborts every attempt still connecting.
     void abandonAttempts();
+    void drop(QAbstractSocket* attempt);
     void giveUp(QAbstractSocket::SocketError error, const QString& reason);
 
     QPointer<QAbstractSocket> m_socket;  // the caller's; it may go before the race does
-    QString m_host;
+    QString m_host;  // a name, or an address without brackets
     quint16 m_port;
     int m_lookupId = -1;
     QList<QHostAddress> m_addresses;  // in attemptOrder

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QNetworkProxy>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
@@ -311,9 +310,6 @@ public:
         else
             socket = std::make_unique<QTcpSocket>();
         m_socket = socket.get();
-        // Neither the system's nor the environment's proxy ever applies: the
-        // user's choice, made below, is the only one.
-        m_socket->setProxy(QNetworkProxy::NoProxy);
         m_socket->setReadBufferSize(kReadSlice);
         connect(m_socket, &QTcpSocket::readyRead, this, &Exchange::onReadyRead);
         connect(m_socket, &QTcpSocket::disconnected, this, &Exchange::onClosed);
