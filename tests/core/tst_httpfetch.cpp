@@ -580,9 +580,7 @@ private slots:
         QVERIFY2(way.error.isEmpty(), qPrintable(way.error));
         way.site->route("/page", HttpReply::ok("the page"));
         DeadIPv6Route route(viaProxy ? way.proxy->port() : way.site->port());
-        if (route.noIPv6)
-            QSKIP("no IPv6 loopback here");
-        QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
+        QVERIFY_ROUTE_IN_PLACE(route);
 
         QString address = way.site->url("/page");
         if (viaProxy)

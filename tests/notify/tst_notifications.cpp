@@ -126,6 +126,15 @@ void refreshWithInternalAddress(frmMain* w, const QString& address)
     clickButton(w->cmdRefreshInt);
 }
 
+// The web server of a test: the lookup page, which the program is pointed at,
+// answers 203.0.113.7; every other address (a web notification) is noted.
+void serveLookupAndNotes(ScriptedHttpServer& web)
+{
+    web.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
+    web.setFallback([](const HttpRequest&) { return HttpReply::ok("noted", "text/plain"); });
+    frmMain::lookupAddress = web.url("/extras/GetExternalIP.asp");
+}
+
 bool emailFinished()
 {
     return modProgramSpecific::myEmail && modProgramSpecific::myEmail->HasFinished();
@@ -379,9 +388,7 @@ private slots:
         AiosmtpdServer smtp(login);
         QVERIFY2(smtp.error.isEmpty(), qPrintable(smtp.error));
         ScriptedHttpServer web;
-        web.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
-        web.setFallback([](const HttpRequest&) { return HttpReply::ok("noted", "text/plain"); });
-        frmMain::lookupAddress = web.url("/extras/GetExternalIP.asp");
+        serveLookupAndNotes(web);
         LaunchRecorder recorder;
         useMailServer(smtp.port(), true);
         save("WEBURL", web.url("/getip.php?int=$Internal$&ext=$External$"));
@@ -446,13 +453,9 @@ private slots:
         web.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
         web.route("/banner/korvane/code.html", HttpReply::ok("", "text/plain"));
         DeadIPv6Route webRoute(web.port());
-        if (webRoute.noIPv6)
-            QSKIP("no IPv6 loopback here");
-        QVERIFY2(webRoute.error.isEmpty(), qPrintable(webRoute.error));
+        QVERIFY_ROUTE_IN_PLACE(webRoute);
         DeadIPv6Route mailRoute(smtp.port());
-        if (mailRoute.noIPv6)
-            QSKIP("no IPv6 loopback here");
-        QVERIFY2(mailRoute.error.isEmpty(), qPrintable(mailRoute.error));
+        QVERIFY_ROUTE_IN_PLACE(mailRoute);
         frmMain::lookupAddress = webRoute.url("http", "/extras/GetExternalIP.asp");
         const QString bannerURL = modLivery::lvBannerURL;
         const auto restore = qScopeGuard([bannerURL] { modLivery::lvBannerURL = bannerURL; });
@@ -487,9 +490,7 @@ private slots:
         AiosmtpdServer smtp;
         QVERIFY2(smtp.error.isEmpty(), qPrintable(smtp.error));
         ScriptedHttpServer web;
-        web.route("/extras/GetExternalIP.asp", HttpReply::ok("203.0.113.7|", "text/plain"));
-        web.setFallback([](const HttpRequest&) { return HttpReply::ok("noted", "text/plain"); });
-        frmMain::lookupAddress = web.url("/extras/GetExternalIP.asp");
+        serveLookupAndNotes(web);
         LaunchRecorder recorder;
         useMailServer(smtp.port());
         save("EMMessage", "i=$Intern$ $Internal$ e=$Extern$ $External$");

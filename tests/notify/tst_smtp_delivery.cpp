@@ -353,9 +353,7 @@ private slots:
         AiosmtpdServer server(o);
         QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
         DeadIPv6Route route(server.port());
-        if (route.noIPv6)
-            QSKIP("no IPv6 loopback here");
-        QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
+        QVERIFY_ROUTE_IN_PLACE(route);
         SmtpHost host;  // the full one-second tick: 15 s of silence before giving up
         host.trust(certs->authority());
         auto client = host.newClient();

@@ -117,9 +117,7 @@ private slots:
         std::optional<DeadIPv6Route> route;
         if (deadIPv6) {
             route.emplace(port);
-            if (route->noIPv6)
-                QSKIP("no IPv6 loopback here");
-            QVERIFY2(route->error.isEmpty(), qPrintable(route->error));
+            QVERIFY_ROUTE_IN_PLACE(*route);
         } else {
             // Both loopback addresses refuse when nothing listens on the port.
             platform::setHostAddressesOverride(QHash<QString, QList<QHostAddress>>{
@@ -154,9 +152,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         DeadIPv6Route route(server.serverPort());
-        if (route.noIPv6)
-            QSKIP("no IPv6 loopback here");
-        QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
+        QVERIFY_ROUTE_IN_PLACE(route);
         QTcpSocket socket;
         platform::ConnectionRace race(&socket, DeadIPv6Route::kName, server.serverPort());
         QSignalSpy won(&race, &platform::ConnectionRace::connected);
@@ -177,9 +173,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         DeadIPv6Route route(server.serverPort());
-        if (route.noIPv6)
-            QSKIP("no IPv6 loopback here");
-        QVERIFY2(route.error.isEmpty(), qPrintable(route.error));
+        QVERIFY_ROUTE_IN_PLACE(route);
         platform::setHostAddressesOverride(QHash<QString, QList<QHostAddress>>{
             {QStringLiteral("ipv6-only.test"), {QHostAddress(QHostAddress::LocalHostIPv6)}}});
         auto* socket = new QTcpSocket;

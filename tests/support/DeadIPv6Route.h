@@ -39,3 +39,12 @@ private:
     int m_listener = -1;
     int m_held = -1;  // the one connection that fills the listener's queue
 };
+
+// In a test function: skips the test on a machine without an IPv6 loopback, and
+// fails it when the route could not be set up otherwise.
+#define QVERIFY_ROUTE_IN_PLACE(route)                                  \
+    do {                                                               \
+        if ((route).noIPv6)                                            \
+            QSKIP("no IPv6 loopback here");                            \
+        QVERIFY2((route).error.isEmpty(), qPrintable((route).error));  \
+    } while (false)
