@@ -1,5 +1,5 @@
-// Texts that must be read whole, in every shipped language and at the usual sizes
-// of the system font, with the windows at the sizes they open at: the main
+// Texts that must be read whole, in every shipped language, in the two sans-serif
+// families Debian desktops use and at the usual sizes of the system font, with the windows at the sizes they open at: the main
 // window's toolbar, status line and change log, the e-mail setup's labels,
 // presets list and Easy mode, and the connection test's address. Each text's
 // width in its control's font is compared with the room the control gives it.
@@ -190,6 +190,10 @@ void verifyShown(const QList<Shown>& shown)
 }
 
 const QStringList kLanguages = {QStringLiteral("English - English"), QStringLiteral("German - Deutsch")};
+// The sans-serif families a Debian desktop is likely to prefer: a text that fits
+// in one may not fit in the other, so each is set by name, whatever this
+// machine's default is.
+const QStringList kFamilies = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")};
 // The sizes of the system font the windows are read at.
 const QList<int> kPoints = {9, 10, 11};
 
@@ -203,21 +207,23 @@ class tst_textfit : public QObject {
 
     static void addColumns()
     {
+        QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("points");  // 0: the system font as it is
         QTest::addColumn<QString>("where");
     }
 
-    // One row per language and font size for every place.
+    // One row per font family, language and font size for every place.
     static void addRows(const QStringList& places, const QList<int>& sizes)
     {
-        for (const QString& language : kLanguages)
-            for (int points : sizes)
-                for (const QString& where : places)
-                    QTest::addRow("%s %s: %s", qPrintable(language.section(' ', 0, 0)),
-                                  qPrintable(points ? QString::number(points) + " pt" : QStringLiteral("system font")),
-                                  qPrintable(where))
-                        << language << points << where;
+        for (const QString& family : kFamilies)
+            for (const QString& language : kLanguages)
+                for (int points : sizes)
+                    for (const QString& where : places)
+                        QTest::addRow("%s, %s %s: %s", qPrintable(family), qPrintable(language.section(' ', 0, 0)),
+                                      qPrintable(points ? QString::number(points) + " pt" : QStringLiteral("system size")),
+                                      qPrintable(where))
+                            << family << language << points << where;
     }
 
     // The widest an IPv4 address can be, and an internal one, in the change log;
@@ -235,14 +241,23 @@ class tst_textfit : public QObject {
         return openMainWindow({QStringLiteral("192.168.100.200")});
     }
 
-    void useLanguageAndSize(const QString& language, int points)
+    // The row's family at the row's size (the system font's size for 0) as the
+    // program's font, and the row's language. False when the machine lacks the
+    // family, which would be quietly replaced by another.
+    static bool useFontAndLanguage(const QString& family, const QString& language, int points, const QFont& systemFont)
     {
-        if (points > 0) {
-            QFont font = systemFont;
+        QFont font = systemFont;
+        font.setFamily(family);
+        if (points > 0)
             font.setPointSize(points);
-            QApplication::setFont(font);
+        QApplication::setFont(font);
+        const QString drawnIn = QFontInfo(QApplication::font()).family();
+        if (drawnIn != family) {
+            qWarning("%s is not installed (%s stands in for it)", qPrintable(family), qPrintable(drawnIn));
+            return false;
         }
         modLanguages::LoadLang(language);
+        return true;
     }
 
 private slots:
@@ -295,7 +310,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, points);
         QFETCH(QString, where);
-        useLanguageAndSize(language, points);
+        QFETCH(QString, family);
+        QVERIFY(useFontAndLanguage(family, language, points, systemFont));
         QList<Shown> shown;
 
         if (where == "main window toolbar") {
@@ -378,7 +394,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(int, points);
-        useLanguageAndSize(language, points);
+        QFETCH(QString, family);
+        QVERIFY(useFontAndLanguage(family, language, points, systemFont));
 
         frmMain* w = openMainWindowOverTheWidestLog();
         QVERIFY(w);
@@ -419,7 +436,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, points);
         QFETCH(QString, where);
-        useLanguageAndSize(language, points);
+        QFETCH(QString, family);
+        QVERIFY(useFontAndLanguage(family, language, points, systemFont));
         QList<QLineEdit*> fields;
         ScriptedHttpServer lookup;
 
@@ -561,7 +579,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, points);
         QFETCH(QString, where);
-        useLanguageAndSize(language, points);
+        QFETCH(QString, family);
+        QVERIFY(useFontAndLanguage(family, language, points, systemFont));
 
         // Something the program cannot read sits where the log goes.
         QVERIFY(QDir().mkpath(frmMain::logFilePath() + "/inside"));
