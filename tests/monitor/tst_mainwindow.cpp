@@ -1183,6 +1183,64 @@ private slots:
 
     // ---- status-bar menu ---------------------------------------------------
 
+    // Alt and a letter opens the one menu, or runs the one item, that letter marks
+    // on its level: two entries of one level marked alike leave Alt cycling between
+    // them. Checked in every language the program ships and in the texts the menus
+    // are built with, on the menu bar, in each of its menus and in the status-bar
+    // menu.
+    void accessKeysAreDistinctOnEachMenuLevel()
+    {
+        struct LanguageKept {
+            QList<QString> data = modLanguages::aLangData;
+            QString name = modLanguages::strLang;
+            ~LanguageKept()
+            {
+                modLanguages::aLangData = data;
+                modLanguages::strLang = name;
+                modLanguages::bNoTrans = false;
+            }
+        } kept;
+        modLanguages::createLanguageFiles();
+        const QList<QString> languages = modLanguages::ListLangs();
+        QVERIFY2(languages.contains("English - English") && languages.contains("German - Deutsch"),
+                 qPrintable(languages.join(", ")));
+
+        // Each entry's key as Qt reads it from its text; duplicates reported by level.
+        const auto clashes = [](const QString& level, const QList<QAction*>& entries) {
+            QMap<QKeySequence, QString> taken;
+            QStringList found;
+            for (const QAction* entry : entries) {
+                const QKeySequence key = QKeySequence::mnemonic(entry->text());
+                if (key.isEmpty())
+                    continue;
+                if (taken.contains(key))
+                    found.append(QStringLiteral("%1: \"%2\" and \"%3\"").arg(level, taken[key], entry->text()));
+                else
+                    taken.insert(key, entry->text());
+            }
+            return found;
+        };
+
+        // The empty name: the menus untranslated, as they are built.
+        const QStringList rounds = QStringList(languages) << QString();
+        for (const QString& language : rounds) {
+            modLanguages::bNoTrans = language.isEmpty();
+            modLanguages::LoadLang(language.isEmpty() ? QStringLiteral("English - English") : language);
+            const QString name = language.isEmpty() ? QStringLiteral("as built") : language;
+            frmMain* w = open();
+            QStringList found;
+            QMenuBar* bar = platform::windowMenuBar(w);
+            QVERIFY(bar);
+            found += clashes(name + ", menu bar", bar->actions());
+            for (QMenu* menu : platform::menuBarMenus(bar))
+                found += clashes(name + ", " + menu->title(), platform::menuItems(menu));
+            QVERIFY(App::get().mStatusMenu);
+            found += clashes(name + ", status-bar menu", App::get().mStatusMenu->actions());
+            QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
+            discardMainWindow();
+        }
+    }
+
     void statusMenuShowsCopiesShowsAndQuits()
     {
         ScriptedHttpServer server;
