@@ -35,6 +35,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -44,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <limits>
 #include <unistd.h>
 
@@ -228,6 +232,98 @@ QRect grownPlace(QRect place, platform::Locks locks, int dx, int dy)
     if (locks.testFlag(Lock::Bottom))
         locks.testFlag(Lock::Top) ? place.setHeight(place.height() + dy) : place.translate(0, dy);
     return place;
+}
+
+// A surface that keeps every text painted on it, where it starts and how wide it
+// is: what the user reads, after any eliding, whoever does it. It has the size and
+// resolution of the widget painted on it, so texts are laid out as on the screen.
+class DrawnTexts : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QPointF at;  // the start of its base line
+        qreal width;
+    };
+
+    explicit DrawnTexts(const QWidget* like) : m_like(like) {}
+    ~DrawnTexts() override = default;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QList<Text>& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_like->width();
+        case PdmHeight: return m_like->height();
+        case PdmWidthMM: return m_like->widthMM();
+        case PdmHeightMM: return m_like->heightMM();
+        case PdmNumColors: return m_like->colorCount();
+        case PdmDepth: return m_like->depth();
+        case PdmDpiX: return m_like->logicalDpiX();
+        case PdmDpiY: return m_like->logicalDpiY();
+        case PdmPhysicalDpiX: return m_like->physicalDpiX();
+        case PdmPhysicalDpiY: return m_like->physicalDpiY();
+        case PdmDevicePixelRatio: return int(m_like->devicePixelRatio());
+        case PdmDevicePixelRatioScaled: return int(m_like->devicePixelRatio() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            texts.append({item.text(), painter()->combinedTransform().map(at), item.width()});
+        }
+        Type type() const override { return User; }
+
+        QList<Text> texts;
+    };
+
+    const QWidget* m_like;
+    mutable Engine m_engine;
+};
+
+// A text as a list draws it in a cell: its letters, and its left and right ends.
+struct DrawnCell {
+    QString text;
+    qreal left = 0;
+    qreal right = 0;
+};
+
+// The cells of a list's column as the list paints them, top to bottom.
+QList<DrawnCell> drawnCells(platform::ListBox* list, int column)
+{
+    DrawnTexts surface(list->viewport());
+    list->viewport()->render(&surface);
+    QList<DrawnCell> cells;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QRect place = list->visualRect(list->model()->index(row, column));
+        QList<DrawnTexts::Text> inside;
+        for (const DrawnTexts::Text& text : surface.texts())
+            if (place.contains(text.at.toPoint()))
+                inside.append(text);
+        std::sort(inside.begin(), inside.end(),
+                  [](const DrawnTexts::Text& a, const DrawnTexts::Text& b) { return a.at.x() < b.at.x(); });
+        DrawnCell cell;
+        for (const DrawnTexts::Text& text : inside) {
+            cell.left = cell.text.isEmpty() ? text.at.x() : cell.left;
+            cell.text += text.text;
+            cell.right = text.at.x() + text.width;
+        }
+        cells.append(cell);
+    }
+    return cells;
 }
 
 } // namespace
@@ -1556,18 +1652,81 @@ private slots:
                     return false;
             return true;
         };
+        // The width a column needs for its heading and its cells to show whole.
+        QHeaderView* heading = list->header();
+        auto needed = [&](int column) {
+            int most = heading->sectionSizeHint(column);
+            for (int row = 0; row < list->rowCount(); ++row)
+                most = qMax(most, fm.horizontalAdvance(list->cell(row, column)) + margins);
+            return most;
+        };
         // The columns reach the list's right edge and no further (it has no
         // horizontal scroll bar).
         auto filled = [list] {
             return list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2) == list->viewport()->width();
         };
+        // Every date as the list draws it: whole, or its start and an ellipsis, and
+        // inside its cell.
+        auto datesWholeOrCut = [&](bool cut) {
+            const QList<DrawnCell> drawn = drawnCells(list, 1);
+            for (int row = 0; row < list->rowCount(); ++row) {
+                const QString date = list->cell(row, 1);
+                const QString text = drawn[row].text;
+                const QRect place = list->visualRect(list->model()->index(row, 1));
+                const QString seen = QStringLiteral("\"%1\" drawn for \"%2\" from %3 to %4 in %5 to %6")
+                                         .arg(text, date)
+                                         .arg(drawn[row].left)
+                                         .arg(drawn[row].right)
+                                         .arg(place.left())
+                                         .arg(place.right() + 1);
+                if (cut)
+                    QVERIFY2(text.size() > 1 && text.endsWith(QChar(0x2026)) && date.startsWith(text.chopped(1)),
+                             qPrintable(seen));
+                else
+                    QVERIFY2(text == date, qPrintable(seen));
+                QVERIFY2(drawn[row].left >= place.left() && drawn[row].right <= place.right() + 1, qPrintable(seen));
+            }
+        };
+        // The window cannot be narrower than it opens, and in some fonts every
+        // column fits there; the room is made short as a wider address or a bigger
+        // font would make it, by narrowing the list itself. Its place is laid out
+        // afresh when the window changes size.
+        auto shareRoom = [&](int room) {
+            list->resize(list->width() - list->viewport()->width() + room, list->height());
+            QCOMPARE(list->viewport()->width(), room);
+        };
+        const int address = needed(0), date = needed(1), type = needed(2);
+        const int least = heading->minimumSectionSize();
+        QVERIFY2(least + 2 < qMin(address, date),
+                 qPrintable(QStringLiteral("least %1, address %2, date %3").arg(least).arg(address).arg(date)));
+        QCOMPARE(list->textElideMode(), Qt::ElideRight);
 
-        // At the opening size the room is short: the addresses and types show
-        // whole, the date gives way and ends in an ellipsis.
+        // At the opening size the addresses and types show whole; the date too
+        // when this font leaves room for it, else it gives way.
+        QVERIFY(whole(0));
+        QVERIFY(whole(2));
+        QVERIFY(filled());
+        datesWholeOrCut(!whole(1));
+        if (QTest::currentTestFailed())
+            return;
+
+        // Room for the addresses, the types and half a date: the date gives way and
+        // ends in an ellipsis, the rest show whole.
+        shareRoom(address + type + (least + date) / 2);
         QVERIFY(whole(0));
         QVERIFY(whole(2));
         QVERIFY(!whole(1));
-        QCOMPARE(list->textElideMode(), Qt::ElideRight);
+        QVERIFY(filled());
+        datesWholeOrCut(true);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Not even that: the date keeps a column's least width, and only now do
+        // the addresses give way; the types still show whole.
+        shareRoom(type + least + (least + address) / 2);
+        QCOMPARE(list->columnWidth(1), least);
+        QVERIFY(!whole(0));
+        QVERIFY(whole(2));
         QVERIFY(filled());
 
         // A wider window: the date whole too, the rest to the address.
@@ -1577,19 +1736,21 @@ private slots:
         QVERIFY(whole(2));
         QVERIFY(filled());
 
-        // The user sizes every column by dragging its right-hand divider.
-        QHeaderView* heading = list->header();
+        // The user sizes every column by dragging its right-hand divider (by up to
+        // 20 pixels, staying clear of a column's least width, which depends on the font).
         for (int column = 0; column < 3; ++column) {
             QCOMPARE(heading->sectionResizeMode(column), QHeaderView::Interactive);
             const QList<int> before = {list->columnWidth(0), list->columnWidth(1), list->columnWidth(2)};
+            const int by = qMin(20, (before[column] - least) / 2);
+            QVERIFY2(by >= 2, qPrintable(QStringLiteral("%1 wide, least %2").arg(before[column]).arg(least)));
             const int divider = heading->sectionViewportPosition(column) + heading->sectionSize(column) - 1;
             const int y = heading->height() / 2;
             QTest::mousePress(heading->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
-            QTest::mouseMove(heading->viewport(), QPoint(divider - 10, y));
-            QTest::mouseMove(heading->viewport(), QPoint(divider - 20, y));
-            QTest::mouseRelease(heading->viewport(), Qt::LeftButton, {}, QPoint(divider - 20, y));
+            QTest::mouseMove(heading->viewport(), QPoint(divider - by / 2, y));
+            QTest::mouseMove(heading->viewport(), QPoint(divider - by, y));
+            QTest::mouseRelease(heading->viewport(), Qt::LeftButton, {}, QPoint(divider - by, y));
             for (int other = 0; other < 3; ++other)
-                QCOMPARE(list->columnWidth(other), before[other] - (other == column ? 20 : 0));
+                QCOMPARE(list->columnWidth(other), before[other] - (other == column ? by : 0));
         }
     }
 

@@ -383,17 +383,20 @@ private slots:
     }
 
     // A heading too wide for its column gives way as the cells do: its start and
-    // an ellipsis, never letters cut through at the column's edge.
+    // an ellipsis, never letters cut through at the column's edge. At the opening
+    // size a heading may or may not be too wide, depending on the font; a column
+    // the user narrows to about half its heading's width makes one so.
     void logHeadingsShowWholeOrEndInAnEllipsis_data()
     {
         addColumns();
-        addRows({"change log headings"}, kPoints);
+        addRows({"change log headings", "change log heading narrowed"}, kPoints);
     }
 
     void logHeadingsShowWholeOrEndInAnEllipsis()
     {
         QFETCH(QString, language);
         QFETCH(int, points);
+        QFETCH(QString, where);
         QFETCH(QString, family);
         QVERIFY(useFontAndLanguage(family, language, points, systemFont));
 
@@ -403,13 +406,46 @@ private slots:
         QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
         QCOMPARE(w->lstIPs->rowCount(), 2);
 
-        const QList<Shown> drawn = inHeadings(w->lstIPs);
+        QList<Shown> drawn = inHeadings(w->lstIPs);
         QCOMPARE(drawn.size(), w->lstIPs->columnCount());
+        int narrowed = -1;
+        if (where == "change log heading narrowed") {
+            // The widest heading, its column dragged by its right-hand divider to
+            // give the heading's text about half the room it takes.
+            QHeaderView* header = w->lstIPs->header();
+            narrowed = 0;
+            for (int column = 1; column < drawn.size(); ++column)
+                if (widthOf(header, w->lstIPs->heading(column)) > widthOf(header, w->lstIPs->heading(narrowed)))
+                    narrowed = column;
+            const QString heading = w->lstIPs->heading(narrowed);
+            const int needed = widthOf(header, heading);
+            const int frame = header->sectionSize(narrowed) - drawn[narrowed].room;
+            const int width = qMax(needed / 2 + frame, header->minimumSectionSize());
+            const int divider = header->sectionViewportPosition(narrowed) + header->sectionSize(narrowed) - 1;
+            const int to = divider - (header->sectionSize(narrowed) - width);
+            const int y = header->height() / 2;
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
+            QTest::mouseMove(header->viewport(), QPoint((divider + to) / 2, y));
+            QTest::mouseMove(header->viewport(), QPoint(to, y));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(to, y));
+            QCOMPARE(header->sectionSize(narrowed), width);
+            drawn = inHeadings(w->lstIPs);
+            QCOMPARE(drawn.size(), w->lstIPs->columnCount());
+            QVERIFY2(drawn[narrowed].room < needed,
+                     qPrintable(QStringLiteral("\"%1\" takes %2 pixels and has %3")
+                                    .arg(heading).arg(needed).arg(drawn[narrowed].room)));
+        }
+
         for (int column = 0; column < drawn.size(); ++column) {
             const QString heading = w->lstIPs->heading(column);
             const QString text = drawn[column].text;
-            QVERIFY2(text == heading || (text.endsWith(kEllipsis) && heading.startsWith(text.chopped(1))),
-                     qPrintable(QStringLiteral("\"%1\" drawn for \"%2\"").arg(text, heading)));
+            const QString seen = QStringLiteral("\"%1\" drawn for \"%2\"").arg(text, heading);
+            if (column == narrowed)
+                QVERIFY2(text.size() > 1 && text.endsWith(kEllipsis) && heading.startsWith(text.chopped(1)),
+                         qPrintable(seen));
+            else
+                QVERIFY2(text == heading || (text.endsWith(kEllipsis) && heading.startsWith(text.chopped(1))),
+                         qPrintable(seen));
         }
         verifyShown(drawn);
     }
