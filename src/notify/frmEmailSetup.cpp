@@ -246,6 +246,10 @@ void frmEmailSetup::bindEvents()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Action(cmdCancel); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Action(cmdOK); });
     connect(cmbPresets, &QComboBox::currentTextChanged, this, [this] { cmbPresets_Change(cmbPresets); });
+    // A preset the user picks shows its name from the start, as the fields it fills
+    // in do: the box puts its cursor after the name, and a long name wider than the
+    // box would read "ve / Hotmail". Typing into the box leaves the cursor alone.
+    connect(cmbPresets, &QComboBox::activated, this, [this] { cmbPresets->lineEdit()->setCursorPosition(0); });
     connect(cmdLaunch, &QToolButton::clicked, this, [this] { cmdLaunch_Action(cmdLaunch); });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Action(cmdCopy); });
     connect(cmdTest, &QPushButton::clicked, this, [this] { cmdTest_Action(cmdTest); });

@@ -423,8 +423,12 @@ private slots:
         addRows({
                     "e-mail setup as it opens",     // the samples: server, sender, recipient, user name
                     "e-mail setup after a preset",  // the fields a chosen preset fills in
+                    // The presets box itself, holding the name of the preset picked.
+                    "e-mail setup, preset picked with the arrow keys",
+                    "e-mail setup, preset picked from the drop-down list",
                     "connection test address",
                     "proxy server",                 // connection settings, the manual proxy as saved
+                    "proxy user name",
                     "web notification address",
                     "main window addresses",        // several interfaces; the longest IPv6 address
                 },
@@ -455,11 +459,36 @@ private slots:
                 QCOMPARE(w->txtServer->text(), QStringLiteral("smtp-mail.outlook.com"));
             }
             fields = {w->txtServer, w->txtEmailFrom, w->txtEmailTo, w->txtUsername};
-        } else if (where == "connection test address" || where == "proxy server") {
-            if (where == "proxy server") {
+            if (where.contains("preset picked")) {
+                // The longest preset name, wider than the box.
+                const QString name = QStringLiteral("Windows Live / Hotmail");
+                QComboBox* box = w->cmbPresets;
+                const int row = box->findText(name);
+                QVERIFY(row > 0);
+                if (where.endsWith("arrow keys")) {
+                    box->setFocus();
+                    for (int step = 0; step < box->count() && box->currentText() != name; ++step)
+                        QTest::keyClick(box, Qt::Key_Down);
+                } else {
+                    box->showPopup();
+                    QAbstractItemView* list = box->view();
+                    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+                    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+                    QTest::mouseMove(list->viewport(), at);
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                    QTRY_VERIFY(!list->isVisible());
+                }
+                QCOMPARE(box->currentText(), name);
+                QCOMPARE(w->txtServer->text(), QStringLiteral("smtp-mail.outlook.com"));
+                fields = {box->lineEdit()};
+            }
+        } else if (where == "connection test address" || where.startsWith("proxy")) {
+            if (where.startsWith("proxy")) {
                 modPalisade::savePrefsData("iProxy", "3");
                 modPalisade::savePrefsData("sProxyServer", "proxy.branch-office.example.com");
                 modPalisade::savePrefsData("iProxyPort", "3128");
+                modPalisade::savePrefsData("bProxyAuth", "True");
+                modPalisade::savePrefsData("sProxyUser", "firstname.lastname@branch-office.example.com");
             }
             frmProxy* w = frmProxy::get();
             platform::showWindow(w);
@@ -468,6 +497,9 @@ private slots:
             if (where == "proxy server") {
                 QCOMPARE(w->txtServer->text(), QStringLiteral("proxy.branch-office.example.com"));
                 fields = {w->txtServer};
+            } else if (where == "proxy user name") {
+                QCOMPARE(w->txtUser->text(), QStringLiteral("firstname.lastname@branch-office.example.com"));
+                fields = {w->txtUser};
             } else {
                 fields = {w->txtURL};
             }
@@ -562,6 +594,37 @@ private slots:
         QVERIFY(field->text().startsWith('y'));
         QCOMPARE(field->cursorPosition(), 1);
         QCOMPARE(field->text(), "y" + QString(before).insert(clicked, 'x') + "/end");
+    }
+
+    // A preset picked from the box shows its name from the start, and the box is
+    // still the user's: typed keys go in where the cursor is, not back at the
+    // start.
+    void aPickedPresetTakesTypingAsUsual()
+    {
+        QFont font = systemFont;
+        font.setPointSize(11);
+        QApplication::setFont(font);
+        frmEmailSetup* w = frmEmailSetup::get();
+        platform::showWindow(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString name = QStringLiteral("Windows Live / Hotmail");
+        QComboBox* box = w->cmbPresets;
+        box->setFocus();
+        for (int step = 0; step < box->count() && box->currentText() != name; ++step)
+            QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentText(), name);
+        QLineEdit* field = box->lineEdit();
+        QCOMPARE(field->cursorPosition(), 0);
+
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, " (work)");
+        QCOMPARE(field->text(), name + " (work)");
+        field->grab();
+        QCOMPARE(field->cursorPosition(), field->text().size());
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, "My ");
+        QCOMPARE(field->text(), "My " + name + " (work)");
+        QCOMPARE(field->cursorPosition(), 3);
     }
 
     // The status line holds, left to right, a log file the program cannot read, a
