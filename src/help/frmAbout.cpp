@@ -18,7 +18,10 @@ constexpr int kWidth = 501;
 constexpr int kHeight = 232;
 constexpr int kRowTop = 92;
 constexpr int kRowStep = 32;
+constexpr int kCaptionLeft = 44;
 constexpr int kValueLeft = 110;
+// Between a caption and its value.
+constexpr int kGap = 4;
 
 QLabel* plainLabel(QLabel* label)
 {
@@ -80,10 +83,11 @@ frmAbout::frmAbout()
     for (const auto& row : rows) {
         row.icon->setPixmap(info);
         row.icon->setGeometry(20, top + 2, 16, 16);
-        plainLabel(row.caption)->setGeometry(44, top, kValueLeft - 44 - 4, 20);
-        plainLabel(row.value)->setGeometry(kValueLeft, top, kWidth - kValueLeft - 12, 20);
+        plainLabel(row.caption);
+        plainLabel(row.value);
         top += kRowStep;
     }
+    placeRows();
 
     QPalette link = txtWebsite->palette();
     link.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
@@ -107,10 +111,31 @@ void frmAbout::Event_Open()
     modUsefulFunctions::AdjustButtons(this);
     sFormName = QStringLiteral("FRMABOUT");
     modLanguages::translateForm(this, sFormName);
+    // The translated captions may need a wider column.
+    placeRows();
     modUsefulFunctions::SizeFormLoad(this, sFormName);
     if (lvWebsiteURL.isEmpty()) {
         lblWebsite->hide();
         txtWebsite->hide();
+    }
+}
+
+// The captions' column is as wide as its widest caption needs, and never narrower
+// than designed: a caption such as the German "Webseite:" at 11 points is wider
+// than the designed column and would be cut. The values start after it and still
+// reach as near the window's right edge.
+void frmAbout::placeRows()
+{
+    const QList<QLabel*> captions = {lblVersion, lblOwner, lblWebsite};
+    const QList<QLabel*> values = {txtVersion, txtOwner, txtWebsite};
+    int column = kValueLeft - kGap - kCaptionLeft;
+    for (const QLabel* caption : captions)
+        column = qMax(column, caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin());
+    const int valueLeft = kCaptionLeft + column + kGap;
+    for (qsizetype row = 0; row < captions.size(); ++row) {
+        const int top = kRowTop + int(row) * kRowStep;
+        captions[row]->setGeometry(kCaptionLeft, top, column, 20);
+        values[row]->setGeometry(valueLeft, top, kWidth - valueLeft - 12, 20);
     }
 }
 

@@ -44,6 +44,8 @@ private:
     frmAbout();
     void Event_Open() override;
     void Event_Close() override;
+    // Places the captions and values of the three rows after the captions' texts.
+    void placeRows();
 
     static QPointer<frmAbout> s_instance;
 };

@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using modPalisade::getPrefsData;
 using modPalisade::savePrefsData;
@@ -115,6 +117,33 @@ QPushButton* makeButton(QWidget* window, QWidget* container, const char* name, c
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+// The width a push button needs for its caption: the caption inside the button's
+// frame, kept a little off it on either side.
+int captionRoomNeeded(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 2 * (frame + 2);
+}
+
+// OK and Cancel stand at the bottom right, OK left of Cancel. A translated caption
+// wider than its button widens the button leftward, away from the window's edge,
+// and OK keeps its distance from Cancel: the German "Abbrechen" at 11 points does
+// not fit the designed 80 pixels. A caption that fits leaves the buttons as
+// designed.
+void fitToCaptions(QPushButton* ok, QPushButton* cancel)
+{
+    QRect okPlace = platform::controlPlace(ok);
+    QRect cancelPlace = platform::controlPlace(cancel);
+    const int gap = cancelPlace.left() - okPlace.right();
+    cancelPlace.setLeft(cancelPlace.right() + 1 - qMax(cancelPlace.width(), captionRoomNeeded(cancel)));
+    okPlace.moveRight(qMin(okPlace.right(), cancelPlace.left() - gap));
+    okPlace.setLeft(okPlace.right() + 1 - qMax(okPlace.width(), captionRoomNeeded(ok)));
+    platform::setControlPlace(cancel, cancelPlace);
+    platform::setControlPlace(ok, okPlace);
 }
 
 } // namespace
@@ -246,6 +275,10 @@ void frmEmailSetup::bindEvents()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Action(cmdCancel); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Action(cmdOK); });
     connect(cmbPresets, &QComboBox::currentTextChanged, this, [this] { cmbPresets_Change(cmbPresets); });
+    // A preset the user picks shows its name from the start, as the fields it fills
+    // in do: the box puts its cursor after the name, and a long name wider than the
+    // box would read "ve / Hotmail". Typing into the box leaves the cursor alone.
+    connect(cmbPresets, &QComboBox::activated, this, [this] { cmbPresets->lineEdit()->setCursorPosition(0); });
     connect(cmdLaunch, &QToolButton::clicked, this, [this] { cmdLaunch_Action(cmdLaunch); });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Action(cmdCopy); });
     connect(cmdTest, &QPushButton::clicked, this, [this] { cmdTest_Action(cmdTest); });
@@ -260,6 +293,7 @@ void frmEmailSetup::Event_Open()
     modUsefulFunctions::AdjustButtons(this);
     modUsefulFunctions::SizeFormLoad(this, kWindowKey);
     modLanguages::translateForm(this, kWindowKey);
+    fitToCaptions(cmdOK, cmdCancel);
 
     m_presets = std::make_shared<clsSMTP>();
     modProgramSpecific::myEmail = m_presets;

@@ -205,7 +205,7 @@ void frmProxy::rbProxy_Action(QRadioButton* button)
         platform::setFieldText(txtServer, server);
         txtPort->setText(QString::number(port));
         chkAuth->setChecked(authenticate);
-        txtUser->setText(user);
+        platform::setFieldText(txtUser, user);
         txtPass->setText(password);
         break;
     default:

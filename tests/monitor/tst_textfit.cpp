@@ -1,7 +1,9 @@
 // Texts that must be read whole, in every shipped language, in the two sans-serif
 // families Debian desktops use and at the usual sizes of the system font, with the windows at the sizes they open at: the main
 // window's toolbar, status line and change log, the e-mail setup's labels,
-// presets list and Easy mode, and the connection test's address. Each text's
+// buttons, presets list and Easy mode, the connection test's address, and every
+// caption of the about, language, agreement, web setup, program setup and
+// connection settings windows. Each text's
 // width in its control's font is compared with the room the control gives it.
 // Where a text may give way (a list's headings) it ends in an ellipsis, and a
 // field that holds an address shows the address from its start.
@@ -10,12 +12,17 @@
 #include "TestEnv.h"
 
 #include "localization/modLanguages.h"
+#include "core/frmAgreement.h"
 #include "core/modPalisade.h"
+#include "help/frmAbout.h"
+#include "help/frmLangs.h"
 #include "monitor/Toolbar1.h"
 #include "monitor/frmMain.h"
 #include "notify/frmEmailSetup.h"
+#include "platform/Controls.h"
 #include "platform/ListBox.h"
 #include "platform/Window.h"
+#include "settings_windows/frmProgramSetup.h"
 #include "settings_windows/frmProxy.h"
 #include "settings_windows/frmWebsiteSetup.h"
 
@@ -25,12 +32,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
@@ -86,6 +96,76 @@ Shown inCheckBox(const QCheckBox* box)
     option.text = box->text();
     const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
     return {box->text(), widthOf(box, box->text()), caption.width()};
+}
+
+// A button's caption, with its access key's "&" left out as the button draws it.
+int captionWidthOf(const QWidget* control, const QString& text)
+{
+    return control->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+}
+
+Shown inRadioButton(const QRadioButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect caption = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    return {button->text(), captionWidthOf(button, button->text()), caption.width()};
+}
+
+// A push button draws its caption inside its frame (and the mark of a default
+// button).
+Shown inPushButton(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    if (button->isFlat())
+        option.features |= QStyleOptionButton::Flat;
+    const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return {button->text(), captionWidthOf(button, button->text()), inside.width()};
+}
+
+// A group box's title starts a little in from the box's left edge and must end as
+// far in from its right edge, short of the frame's corner.
+Shown inGroupBoxTitle(const QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    return {box->title(), captionWidthOf(box, box->title()), box->width() - 2 * label.left()};
+}
+
+// Every caption the window shows on its controls: labels with a text (pictures
+// left out), push buttons, check boxes, radio buttons and group box titles.
+// Controls the window keeps hidden show nothing.
+QList<Shown> captionsIn(QWidget* window)
+{
+    QList<Shown> shown;
+    for (QObject* control : platform::windowControls(window)) {
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (!widget || !widget->isVisibleTo(window))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
+            shown.append(inLabel(label));
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            shown.append(inPushButton(button));
+        else if (auto* box = qobject_cast<QCheckBox*>(widget))
+            shown.append(inCheckBox(box));
+        else if (auto* radio = qobject_cast<QRadioButton*>(widget))
+            shown.append(inRadioButton(radio));
+        else if (auto* group = qobject_cast<QGroupBox*>(widget); group && !group->title().isEmpty())
+            shown.append(inGroupBoxTitle(group));
+    }
+    return shown;
 }
 
 // The text of a field the user cannot edit, when it does not fit the field: what
@@ -241,6 +321,36 @@ class tst_textfit : public QObject {
         return openMainWindow({QStringLiteral("192.168.100.200")});
     }
 
+    // The window the place names, opened as the program opens it, and the size it
+    // is designed to open at.
+    static QWidget* openWindow(const QString& where, QSize& designed)
+    {
+        QWidget* w = nullptr;
+        if (where.startsWith("about")) {
+            w = frmAbout::get();
+            designed = {501, 232};
+        } else if (where.startsWith("language")) {
+            w = frmLangs::get();
+            designed = {501, 150};
+        } else if (where.startsWith("agreement")) {
+            // Shows itself.
+            w = frmAgreement::get();
+            designed = {541, 417};
+        } else if (where.startsWith("web setup")) {
+            w = frmWebsiteSetup::get();
+            designed = {501, 320};
+        } else if (where.startsWith("program setup")) {
+            w = frmProgramSetup::get();
+            designed = {603, 281};
+        } else if (where.startsWith("connection settings")) {
+            w = frmProxy::get();
+            designed = {666, 416};
+        }
+        if (w && !w->isVisible())
+            platform::showWindow(w);
+        return w;
+    }
+
     // The row's family at the row's size (the system font's size for 0) as the
     // program's font, and the row's language. False when the machine lacks the
     // family, which would be quietly replaced by another.
@@ -276,7 +386,9 @@ private slots:
     void cleanup()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmEmailSetup*>(w) || qobject_cast<frmProxy*>(w) || qobject_cast<frmWebsiteSetup*>(w))
+            if (qobject_cast<frmEmailSetup*>(w) || qobject_cast<frmProxy*>(w) || qobject_cast<frmWebsiteSetup*>(w)
+                || qobject_cast<frmProgramSetup*>(w) || qobject_cast<frmAbout*>(w) || qobject_cast<frmLangs*>(w)
+                || qobject_cast<frmAgreement*>(w))
                 w->close();
         discardMainWindow();
         frmEmailSetup::EasyAccount.clear();
@@ -299,6 +411,15 @@ private slots:
                     "user name in Easy mode",
                     "Easy mode box",             // e-mail setup: the box's own caption, enabled or not
                     "e-mail setup check boxes",  // SSL and authentication
+                    "e-mail setup buttons",      // and the titles of its groups
+                    // Every caption of these windows: labels, buttons, check boxes,
+                    // radio buttons and group titles.
+                    "about window",
+                    "language window",
+                    "agreement window",
+                    "web setup window",
+                    "program setup window",
+                    "connection settings window",
                 },
                 kPoints);
         // Connection settings: the test address as it opens.
@@ -340,6 +461,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->size(), QSize(666, 416));
             shown = {inField(w->txtURL)};
+        } else if (where.endsWith(" window")) {
+            QSize designed;
+            QWidget* w = openWindow(where, designed);
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->size(), designed);
+            shown = captionsIn(w);
+            QVERIFY(!shown.isEmpty());
         } else {
             // Easy mode as the user left it: the window opens in it.
             // A build's Easy-mode account, of the length a brand's address has.
@@ -376,6 +505,11 @@ private slots:
                 shown = {inCheckBox(w->chkEasy)};
             } else if (where == "e-mail setup check boxes") {
                 shown = {inCheckBox(w->chkSSL), inCheckBox(w->chkAuth)};
+            } else if (where == "e-mail setup buttons") {
+                for (const QPushButton* button : {w->cmdOK, w->cmdCancel, w->cmdTest, w->cmdCopy})
+                    shown.append(inPushButton(button));
+                for (const QGroupBox* group : {w->GroupBox1, w->GroupBox2, w->GroupBox3})
+                    shown.append(inGroupBoxTitle(group));
             }
             QVERIFY(!shown.isEmpty() || where.contains("in Easy mode"));
         }
@@ -459,8 +593,12 @@ private slots:
         addRows({
                     "e-mail setup as it opens",     // the samples: server, sender, recipient, user name
                     "e-mail setup after a preset",  // the fields a chosen preset fills in
+                    // The presets box itself, holding the name of the preset picked.
+                    "e-mail setup, preset picked with the arrow keys",
+                    "e-mail setup, preset picked from the drop-down list",
                     "connection test address",
                     "proxy server",                 // connection settings, the manual proxy as saved
+                    "proxy user name",
                     "web notification address",
                     "main window addresses",        // several interfaces; the longest IPv6 address
                 },
@@ -491,11 +629,36 @@ private slots:
                 QCOMPARE(w->txtServer->text(), QStringLiteral("smtp-mail.outlook.com"));
             }
             fields = {w->txtServer, w->txtEmailFrom, w->txtEmailTo, w->txtUsername};
-        } else if (where == "connection test address" || where == "proxy server") {
-            if (where == "proxy server") {
+            if (where.contains("preset picked")) {
+                // The longest preset name, wider than the box.
+                const QString name = QStringLiteral("Windows Live / Hotmail");
+                QComboBox* box = w->cmbPresets;
+                const int row = box->findText(name);
+                QVERIFY(row > 0);
+                if (where.endsWith("arrow keys")) {
+                    box->setFocus();
+                    for (int step = 0; step < box->count() && box->currentText() != name; ++step)
+                        QTest::keyClick(box, Qt::Key_Down);
+                } else {
+                    box->showPopup();
+                    QAbstractItemView* list = box->view();
+                    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+                    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+                    QTest::mouseMove(list->viewport(), at);
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                    QTRY_VERIFY(!list->isVisible());
+                }
+                QCOMPARE(box->currentText(), name);
+                QCOMPARE(w->txtServer->text(), QStringLiteral("smtp-mail.outlook.com"));
+                fields = {box->lineEdit()};
+            }
+        } else if (where == "connection test address" || where.startsWith("proxy")) {
+            if (where.startsWith("proxy")) {
                 modPalisade::savePrefsData("iProxy", "3");
                 modPalisade::savePrefsData("sProxyServer", "proxy.branch-office.example.com");
                 modPalisade::savePrefsData("iProxyPort", "3128");
+                modPalisade::savePrefsData("bProxyAuth", "True");
+                modPalisade::savePrefsData("sProxyUser", "firstname.lastname@branch-office.example.com");
             }
             frmProxy* w = frmProxy::get();
             platform::showWindow(w);
@@ -504,6 +667,9 @@ private slots:
             if (where == "proxy server") {
                 QCOMPARE(w->txtServer->text(), QStringLiteral("proxy.branch-office.example.com"));
                 fields = {w->txtServer};
+            } else if (where == "proxy user name") {
+                QCOMPARE(w->txtUser->text(), QStringLiteral("firstname.lastname@branch-office.example.com"));
+                fields = {w->txtUser};
             } else {
                 fields = {w->txtURL};
             }
@@ -598,6 +764,37 @@ private slots:
         QVERIFY(field->text().startsWith('y'));
         QCOMPARE(field->cursorPosition(), 1);
         QCOMPARE(field->text(), "y" + QString(before).insert(clicked, 'x') + "/end");
+    }
+
+    // A preset picked from the box shows its name from the start, and the box is
+    // still the user's: typed keys go in where the cursor is, not back at the
+    // start.
+    void aPickedPresetTakesTypingAsUsual()
+    {
+        QFont font = systemFont;
+        font.setPointSize(11);
+        QApplication::setFont(font);
+        frmEmailSetup* w = frmEmailSetup::get();
+        platform::showWindow(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString name = QStringLiteral("Windows Live / Hotmail");
+        QComboBox* box = w->cmbPresets;
+        box->setFocus();
+        for (int step = 0; step < box->count() && box->currentText() != name; ++step)
+            QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentText(), name);
+        QLineEdit* field = box->lineEdit();
+        QCOMPARE(field->cursorPosition(), 0);
+
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, " (work)");
+        QCOMPARE(field->text(), name + " (work)");
+        field->grab();
+        QCOMPARE(field->cursorPosition(), field->text().size());
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, "My ");
+        QCOMPARE(field->text(), "My " + name + " (work)");
+        QCOMPARE(field->cursorPosition(), 3);
     }
 
     // The status line holds, left to right, a log file the program cannot read, a
