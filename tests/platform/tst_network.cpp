@@ -170,8 +170,9 @@ private slots:
         address.sin6_port = htons(server.serverPort());
         address.sin6_addr = in6addr_loopback;
         ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        QCOMPARE(route.attemptsUnderWay(), 1);
+        const int whileTrying = route.attemptsUnderWay();
         ::close(probe);
+        QCOMPARE(whileTrying, 1);
         QCOMPARE(route.attemptsUnderWay(), 0);
 
         QTcpSocket socket;

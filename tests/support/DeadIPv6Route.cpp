@@ -101,14 +101,6 @@ void DeadIPv6Route::revive()
     ::fcntl(m_listener, F_SETFL, ::fcntl(m_listener, F_GETFL) | O_NONBLOCK);
 }
 
-int DeadIPv6Route::connectionsSinceRevived()
-{
-    int n = 0;
-    for (int c; (c = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++n)
-        ::close(c);
-    return n;
-}
-
 int DeadIPv6Route::attemptsUnderWay() const
 {
     QFile table(QStringLiteral("/proc/net/tcp6"));
