@@ -9,6 +9,8 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +20,8 @@ namespace {
 
 QMutex g_overrideLock;
 std::optional<QHash<QString, QList<QHostAddress>>> g_override;
+// The head start each attempt has; races run in the fetch's worker threads too.
+std::atomic<int> g_nextAttemptDelayMs{kNextAttemptDelayMs};
 
 // What the test table says the name resolves to; nullopt when it has no word on it.
 std::optional<QList<QHostAddress>> overriddenAddresses(const QString& host)
@@ -52,6 +56,11 @@ void setHostAddressesOverride(std::optional<QHash<QString, QList<QHostAddress>>>
 {
     QMutexLocker lock(&g_overrideLock);
     g_override = std::move(table);
+}
+
+void setNextAttemptDelayOverride(std::optional<int> ms)
+{
+    g_nextAttemptDelayMs = ms.value_or(kNextAttemptDelayMs);
 }
 
 QList<QHostAddress> ConnectionRace::attemptOrder(const QList<QHostAddress>& resolved)
@@ -138,7 +147,7 @@ void ConnectionRace::startNext()
     connect(attempt, &QAbstractSocket::connected, this, [this, attempt] { onAttemptConnected(attempt); });
     connect(attempt, &QAbstractSocket::errorOccurred, this, [this, attempt] { onAttemptFailed(attempt); });
     if (m_next < m_addresses.size())
-        m_nextTimer.start(kNextAttemptDelayMs);
+        m_nextTimer.start(g_nextAttemptDelayMs.load());
     attempt->connectToHost(address, m_port);
 }
 

@@ -85,4 +85,9 @@ private:
 // order (nullopt: the system's resolver again). Names are matched ignoring case.
 void setHostAddressesOverride(std::optional<QHash<QString, QList<QHostAddress>>> table);
 
+// Tests set how long an attempt has before the next one starts beside it
+// (nullopt: kNextAttemptDelayMs again). A head start longer than the test waits
+// shows what starts without it: the next attempt after one that failed.
+void setNextAttemptDelayOverride(std::optional<int> ms);
+
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "core/modPalisade.h"
 #include "core/modUsefulFunctions.h"
 #include "localization/modLanguages.h"
+#include "platform/Connection.h"
 #include "platform/HttpGet.h"
 #include "settings_windows/frmProxy.h"
 
@@ -497,26 +498,40 @@ private slots:
     // authority made out to that very host, directly or through a proxy's tunnel.
     // Through the tunnel the name checked is the destination's, not the proxy's:
     // the proxy is named "localhost", the destination 127.0.0.1, and one row's
-    // certificate holds the address alone.
+    // certificate holds the address alone. An address that names the host (it
+    // resolves to 127.0.0.1 alone here) is checked against that name, not
+    // against the address that answered.
     void httpsIsVerified_data()
     {
         using Server = TestCertificates::Server;
         QTest::addColumn<bool>("trusted");
         QTest::addColumn<int>("certificate");
         QTest::addColumn<bool>("viaProxy");
+        QTest::addColumn<QString>("host");  // empty: the server's address
         QTest::addColumn<QString>("expected");
-        QTest::newRow("direct") << true << int(Server::Localhost) << false << "secure page";
-        QTest::newRow("direct, authority not trusted") << false << int(Server::Localhost) << false << "Connection Error";
-        QTest::newRow("direct, certificate of another host") << true << int(Server::OtherHost) << false << "Connection Error";
-        QTest::newRow("tunnel, certificate for the address only") << true << int(Server::AddressOnly) << true << "secure page";
-        QTest::newRow("tunnel, authority not trusted") << false << int(Server::Localhost) << true << "Connection Error";
-        QTest::newRow("tunnel, certificate of another host") << true << int(Server::OtherHost) << true << "Connection Error";
+        QTest::newRow("direct") << true << int(Server::Localhost) << false << "" << "secure page";
+        QTest::newRow("direct, authority not trusted")
+            << false << int(Server::Localhost) << false << "" << "Connection Error";
+        QTest::newRow("direct, certificate of another host")
+            << true << int(Server::OtherHost) << false << "" << "Connection Error";
+        QTest::newRow("direct, certificate for the address only")
+            << true << int(Server::AddressOnly) << false << "" << "secure page";
+        QTest::newRow("direct, by name") << true << int(Server::Localhost) << false << "localhost" << "secure page";
+        QTest::newRow("direct, by name, certificate for the address only")
+            << true << int(Server::AddressOnly) << false << "localhost" << "Connection Error";
+        QTest::newRow("tunnel, certificate for the address only")
+            << true << int(Server::AddressOnly) << true << "" << "secure page";
+        QTest::newRow("tunnel, authority not trusted")
+            << false << int(Server::Localhost) << true << "" << "Connection Error";
+        QTest::newRow("tunnel, certificate of another host")
+            << true << int(Server::OtherHost) << true << "" << "Connection Error";
     }
     void httpsIsVerified()
     {
         QFETCH(bool, trusted);
         QFETCH(int, certificate);
         QFETCH(bool, viaProxy);
+        QFETCH(QString, host);
         QFETCH(QString, expected);
         TestCertificates certificates;
         QVERIFY2(certificates.error.isEmpty(), qPrintable(certificates.error));
@@ -533,31 +548,43 @@ private slots:
             store({{"iProxy", "3"}, {"sProxyServer", "localhost"}, {"iProxyPort", QString::number(proxy->port())}});
         }
 
-        QCOMPARE(getURLSource(secure.url("/page"), nullptr, 0, 10), expected);
+        QString address = secure.url("/page");
+        if (!host.isEmpty()) {
+            platform::setHostAddressesOverride(
+                QHash<QString, QList<QHostAddress>>{{host, {QHostAddress(QHostAddress::LocalHost)}}});
+            address = QStringLiteral("https://%1:%2/page").arg(host).arg(secure.port());
+        }
+        const auto forget = qScopeGuard([] { platform::setHostAddressesOverride(std::nullopt); });
+
+        QCOMPARE(getURLSource(address, nullptr, 0, 10), expected);
         QCOMPARE(secure.requests().size(), expected == "secure page" ? 1 : 0);
         if (proxy)
             QVERIFY2(proxy->log().contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(secure.port())), qPrintable(proxy->log()));
     }
 
-    // An IPv6 address in the address reaches the server, directly and through a proxy.
+    // An IPv6 address in the address reaches the server, directly and through a
+    // proxy, and a proxy written as a bracketed IPv6 address is reached there.
     void ipv6Address_data()
     {
-        QTest::addColumn<bool>("viaProxy");
-        QTest::newRow("direct") << false;
-        QTest::newRow("through a proxy") << true;
+        QTest::addColumn<QString>("proxyServer");  // empty: no proxy
+        QTest::newRow("direct") << "";
+        QTest::newRow("through a proxy") << "127.0.0.1";
+        QTest::newRow("through a proxy at [::1]") << "[::1]";
     }
     void ipv6Address()
     {
-        QFETCH(bool, viaProxy);
+        QFETCH(QString, proxyServer);
         ScriptedHttpServer v6{QHostAddress(QHostAddress::LocalHostIPv6)};
         if (v6.port() == 0)
             QSKIP("no IPv6 loopback here");
         v6.route("/page", HttpReply::ok("over IPv6"));
         std::optional<TinyProxy> proxy;
-        if (viaProxy) {
-            proxy.emplace();
+        if (!proxyServer.isEmpty()) {
+            const QHostAddress at(proxyServer.startsWith(QLatin1Char('[')) ? QHostAddress::LocalHostIPv6
+                                                                           : QHostAddress::LocalHost);
+            proxy.emplace(QString(), QString(), at);
             QVERIFY2(proxy->isRunning(), qPrintable(proxy->log()));
-            store({{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"}, {"iProxyPort", QString::number(proxy->port())}});
+            store({{"iProxy", "3"}, {"sProxyServer", proxyServer}, {"iProxyPort", QString::number(proxy->port())}});
         }
         QCOMPARE(getURLSource(v6.url("/page"), nullptr, 0, 10), QStringLiteral("over IPv6"));
         const QList<HttpRequest> seen = v6.requests();

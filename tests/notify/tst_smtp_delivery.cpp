@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -463,18 +464,25 @@ private slots:
         QTRY_COMPARE(host.ssl.state(), QAbstractSocket::UnconnectedState);
     }
 
+    // Two messages in a row through the same pair of sockets: each TLS
+    // connection starts afresh on the socket the message before left encrypted.
     void sendsBackToBackBothArrive_data()
     {
-        QTest::addColumn<bool>("ssl");
-        QTest::newRow("plain") << false;
-        QTest::newRow("STARTTLS") << true;
+        QTest::addColumn<int>("tls");
+        using Tls = AiosmtpdServer::Tls;
+        QTest::newRow("plain") << int(Tls::None);
+        QTest::newRow("STARTTLS") << int(Tls::StartTls);
+        QTest::newRow("TLS from the first byte") << int(Tls::Implicit);
     }
 
     void sendsBackToBackBothArrive()
     {
-        QFETCH(bool, ssl);
-        AiosmtpdServer server(ssl ? tlsServer(AiosmtpdServer::Tls::StartTls) : clearServer(false));
+        QFETCH(int, tls);
+        const auto mode = AiosmtpdServer::Tls(tls);
+        const bool ssl = mode != AiosmtpdServer::Tls::None;
+        AiosmtpdServer server(ssl ? tlsServer(mode) : clearServer(false));
         QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
+        const quint16 port = portFor(mode == AiosmtpdServer::Tls::Implicit, server);
         SmtpHost host;
         host.trust(certs->authority());
 
@@ -492,8 +500,8 @@ private slots:
             connect(client.get(), &clsSMTP::Finished, this,
                     [&outcomes, c = client.get()] { outcomes << c->OutcomeText(); });
             modProgramSpecific::myEmail = client;
-            client->Send(m.subject, m.body, m.nameFrom, m.from, m.to, QStringLiteral("127.0.0.1"), server.port(),
-                         m.auth, kUser, kPassword, m.ssl, 0);
+            client->Send(m.subject, m.body, m.nameFrom, m.from, m.to, QStringLiteral("127.0.0.1"), port, m.auth,
+                         kUser, kPassword, m.ssl, 0);
             if (which == QStringLiteral("Internal"))
                 QVERIFY(client->IsWaiting());
         }
@@ -511,7 +519,49 @@ private slots:
             const QStringList rows = SmtpHost::rows(list);
             QCOMPARE(rows.count(QStringLiteral("DATA")), 1);
             QCOMPARE(rows.count(QStringLiteral("QUIT")), 1);
+            QCOMPARE(rows.count(QStringLiteral("SSL Connected")), ssl ? 1 : 0);
         }
+        for (const ReceivedMail& mail : server.messages())
+            QCOMPARE(mail.info.value("encrypted").toBool(), ssl);
+    }
+
+    // A mail server written as a bracketed IPv6 address, as in an address bar:
+    // the message reaches the server listening on ::1, in clear and over TLS
+    // (its certificate checked against the address itself).
+    void aBracketedIPv6AddressIsReached_data()
+    {
+        QTest::addColumn<int>("tls");
+        using Tls = AiosmtpdServer::Tls;
+        QTest::newRow("plain") << int(Tls::None);
+        QTest::newRow("STARTTLS") << int(Tls::StartTls);
+        QTest::newRow("TLS from the first byte") << int(Tls::Implicit);
+    }
+
+    void aBracketedIPv6AddressIsReached()
+    {
+        QFETCH(int, tls);
+        {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress(QHostAddress::LocalHostIPv6), 0))
+                QSKIP("no IPv6 loopback here");
+        }
+        const auto mode = AiosmtpdServer::Tls(tls);
+        const bool ssl = mode != AiosmtpdServer::Tls::None;
+        AiosmtpdServer::Options o = ssl ? tlsServer(mode) : clearServer(false);
+        o.address = QStringLiteral("::1");
+        AiosmtpdServer server(o);
+        QVERIFY2(server.error.isEmpty(), qPrintable(server.error));
+        SmtpHost host;
+        host.trust(certs->authority());
+        auto client = host.newClient();
+        client->Send(QStringLiteral("Over IPv6"), QStringLiteral("Internal: 10.0.0.5\n"), QStringLiteral("Korvane"),
+                     kFrom, kTo, QStringLiteral("[::1]"), portFor(mode == AiosmtpdServer::Tls::Implicit, server), ssl,
+                     kUser, kPassword, ssl, 0);
+        QVERIFY(SmtpHost::waitForOutcome(*client));
+        QVERIFY2(client->Delivered, qPrintable(client->FailReason));
+        QCOMPARE(server.messages().size(), 1);
+        QCOMPARE(server.messages()[0].info.value("encrypted").toBool(), ssl);
+        QCOMPARE(server.messages()[0].info.value("subject").toString(), QStringLiteral("Over IPv6"));
     }
 };
 

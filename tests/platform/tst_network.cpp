@@ -9,6 +9,10 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 
 class tst_network : public QObject {
     Q_OBJECT
@@ -88,15 +92,17 @@ private slots:
         QTest::addColumn<bool>("listening");
         QTest::addColumn<QString>("peer");  // empty: the race fails
         QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("dead IPv6 route, IPv4 answers")
-            << DeadIPv6Route::kName << true << true << "127.0.0.1" << -1;
-        QTest::newRow("a literal address") << "127.0.0.1" << false << true << "127.0.0.1" << -1;
+            << DeadIPv6Route::kName << true << true << "127.0.0.1" << -1 << "";
+        QTest::newRow("a literal address") << "127.0.0.1" << false << true << "127.0.0.1" << -1 << "";
         // Through the system's resolver: nothing listens on ::1, should it come first.
-        QTest::newRow("a name the system resolves") << "localhost" << false << true << "127.0.0.1" << -1;
-        QTest::newRow("every address refuses")
-            << "refused.test" << false << false << "" << int(QAbstractSocket::ConnectionRefusedError);
-        QTest::newRow("a name without addresses")
-            << "nowhere.test" << false << true << "" << int(QAbstractSocket::HostNotFoundError);
+        QTest::newRow("a name the system resolves") << "localhost" << false << true << "127.0.0.1" << -1 << "";
+        QTest::newRow("every address refuses") << "refused.test" << false << false << ""
+                                               << int(QAbstractSocket::ConnectionRefusedError) << "Connection refused";
+        // The words the user reads for any name that could not be resolved.
+        QTest::newRow("a name without addresses") << "nowhere.test" << false << true << ""
+                                                  << int(QAbstractSocket::HostNotFoundError) << "Host not found";
     }
     void theFirstAddressThatAnswersIsKept()
     {
@@ -105,6 +111,7 @@ private slots:
         QFETCH(bool, listening);
         QFETCH(QString, peer);
         QFETCH(int, error);
+        QFETCH(QString, reason);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const quint16 port = server.serverPort();
@@ -135,7 +142,7 @@ private slots:
         QCOMPARE(won.size() + lost.size(), 1);
         if (peer.isEmpty()) {
             QCOMPARE(lost.first().at(0).value<QAbstractSocket::SocketError>(), QAbstractSocket::SocketError(error));
-            QVERIFY(!lost.first().at(1).toString().isEmpty());
+            QCOMPARE(lost.first().at(1).toString(), reason);
             QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
             return;
         }
@@ -145,25 +152,65 @@ private slots:
         QCOMPARE(socket.readLine(), QByteArray("220 hello\r\n"));
     }
 
-    // Once one attempt has connected the others are aborted: an address that
-    // answers late (its route back, here) gets no second connection.
+    // Once one attempt has connected the others are aborted: the attempt on ::1,
+    // which would connect once its route came back, is gone from the system by the
+    // time the race reports the winner, so it can never make a second connection.
     void theOtherAttemptsAreAborted()
     {
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         DeadIPv6Route route(server.serverPort());
         QVERIFY_ROUTE_IN_PLACE(route);
+        // The system's table shows an attempt that is under way, and shows it no
+        // more once it is closed.
+        const int probe = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        QVERIFY(probe >= 0);
+        sockaddr_in6 address{};
+        address.sin6_family = AF_INET6;
+        address.sin6_port = htons(server.serverPort());
+        address.sin6_addr = in6addr_loopback;
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        const int whileTrying = route.attemptsUnderWay();
+        ::close(probe);
+        QCOMPARE(whileTrying, 1);
+        QCOMPARE(route.attemptsUnderWay(), 0);
+
         QTcpSocket socket;
         platform::ConnectionRace race(&socket, DeadIPv6Route::kName, server.serverPort());
         QSignalSpy won(&race, &platform::ConnectionRace::connected);
         QTRY_COMPARE_WITH_TIMEOUT(won.size(), 1, 10000);
         QCOMPARE(socket.peerAddress(), QHostAddress(QHostAddress::LocalHost));
-
-        // The attempt on ::1 would connect on its next retry, a second or so on.
-        route.revive();
-        QTest::qWait(2500);
-        QCOMPARE(route.connectionsSinceRevived(), 0);
+        QCOMPARE(route.attemptsUnderWay(), 0);
         QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // An attempt that fails before its head start is over (refused at once) makes
+    // way for the next address there and then. The head start is made longer than
+    // the test waits: the next address can only be reached through the failure.
+    void aFailedAttemptMakesWayAtOnce()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        // Bound without listening, ::1 refuses on the port (on a machine without
+        // an IPv6 loopback, the attempt fails at once all the same).
+        QTcpSocket refusing;
+        refusing.bind(QHostAddress(QHostAddress::LocalHostIPv6), server.serverPort());
+        platform::setHostAddressesOverride(QHash<QString, QList<QHostAddress>>{
+            {QStringLiteral("refused-first.test"),
+             {QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress(QHostAddress::LocalHost)}}});
+        platform::setNextAttemptDelayOverride(3600 * 1000);
+        const auto restore = qScopeGuard([] {
+            platform::setHostAddressesOverride(std::nullopt);
+            platform::setNextAttemptDelayOverride(std::nullopt);
+        });
+
+        QTcpSocket socket;
+        platform::ConnectionRace race(&socket, QStringLiteral("refused-first.test"), server.serverPort());
+        QSignalSpy won(&race, &platform::ConnectionRace::connected);
+        QSignalSpy lost(&race, &platform::ConnectionRace::failed);
+        QTRY_VERIFY_WITH_TIMEOUT(won.size() + lost.size() > 0, 10000);
+        QCOMPARE(lost.size(), 0);
+        QCOMPARE(socket.peerAddress(), QHostAddress(QHostAddress::LocalHost));
     }
 
     // The caller's socket may go while the race is on (its window closed): an

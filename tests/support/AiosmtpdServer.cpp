@@ -39,6 +39,7 @@ AiosmtpdServer::AiosmtpdServer(const Options& options)
         args << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
     if (options.authNeedsTls)
         args << QStringLiteral("--auth-needs-tls");
+    args << QStringLiteral("--address") << options.address;
 
     // Debian's interpreter: another python3 on PATH may not see the Debian package.
     // Its own log (handshakes the tests make fail, warnings) stays out of the test output.

@@ -1,5 +1,6 @@
 #pragma once
-// Debian's aiosmtpd as a real SMTP server on 127.0.0.1, one process per test.
+// Debian's aiosmtpd as a real SMTP server on loopback (127.0.0.1 unless asked for
+// ::1), one process per test.
 // Each message it receives is kept as its raw bytes and as what Python's e-mail
 // parser read from it; each login attempt is logged.
 #include <QByteArray>
@@ -25,6 +26,7 @@ struct AiosmtpdOptions {
     QString cert, key;
     QString user, password;  // AUTH LOGIN is offered when user is not empty
     bool authNeedsTls = false;
+    QString address = QStringLiteral("127.0.0.1");  // where it listens
 };
 
 class AiosmtpdServer {

@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 
+#include <QFile>
 #include <QHostAddress>
 
 #include <arpa/inet.h>
@@ -100,11 +101,28 @@ void DeadIPv6Route::revive()
     ::fcntl(m_listener, F_SETFL, ::fcntl(m_listener, F_GETFL) | O_NONBLOCK);
 }
 
-int DeadIPv6Route::connectionsSinceRevived()
+int DeadIPv6Route::attemptsUnderWay() const
 {
+    QFile table(QStringLiteral("/proc/net/tcp6"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    // The table writes an address as four 32-bit words in the machine's byte
+    // order, the port in hex, and the state "02" for an attempt still waiting
+    // for its answer (SYN_SENT).
+    QByteArray peer;
+    for (int word = 0; word < 4; ++word) {
+        quint32 value;
+        std::memcpy(&value, in6addr_loopback.s6_addr + 4 * word, sizeof value);
+        peer += QByteArray::number(value, 16).rightJustified(8, '0').toUpper();
+    }
+    peer += ':' + QByteArray::number(m_port, 16).rightJustified(4, '0').toUpper();
     int n = 0;
-    for (int c; (c = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++n)
-        ::close(c);
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].simplified().split(' ');
+        if (fields.size() > 3 && fields[2] == peer && fields[3] == "02")
+            ++n;
+    }
     return n;
 }
 

@@ -28,8 +28,10 @@ public:
     // The route comes back: the queue is emptied, so the next retry of an attempt
     // that is still going on connects.
     void revive();
-    // Connections that reached ::1 since revive(); each is taken and closed.
-    int connectionsSinceRevived();
+    // Connection attempts to ::1 on the port that are still going on (sent, not
+    // yet answered), as the system's table of connections lists them; -1 when the
+    // table cannot be read. An attempt that is not listed cannot connect later.
+    int attemptsUnderWay() const;
 
     // "scheme://dual-stack.test:port" followed by the path.
     QString url(const QString& scheme, const QString& path) const;

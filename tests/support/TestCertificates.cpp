@@ -15,7 +15,7 @@ TestCertificates::TestCertificates()
                                QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
                                QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")}))
         return;
-    if (!makeServer(QStringLiteral("server"), QStringLiteral("DNS:localhost,DNS:dual-stack.test,IP:127.0.0.1")))
+    if (!makeServer(QStringLiteral("server"), QStringLiteral("DNS:localhost,DNS:dual-stack.test,IP:127.0.0.1,IP:::1")))
         return;
     if (!makeServer(QStringLiteral("other"), QStringLiteral("DNS:mail.other-host.test")))
         return;

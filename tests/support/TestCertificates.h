@@ -16,7 +16,7 @@ public:
     QString error;
 
     QString caFile() const { return path("ca.pem"); }
-    // For localhost, dual-stack.test and 127.0.0.1, signed by the authority.
+    // For localhost, dual-stack.test, 127.0.0.1 and ::1, signed by the authority.
     QString serverCert() const { return path("server.pem"); }
     QString serverKey() const { return path("server.key"); }
     // Signed by the authority, but for another host name only.

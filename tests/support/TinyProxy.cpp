@@ -7,26 +7,28 @@
 #include <QThread>
 
 namespace {
-quint16 freeLoopbackPort()
+quint16 freeLoopbackPort(const QHostAddress& address)
 {
     QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
+    probe.listen(address, 0);
     return probe.serverPort();
 }
 } // namespace
 
-TinyProxy::TinyProxy(const QString& user, const QString& password)
+TinyProxy::TinyProxy(const QString& user, const QString& password, const QHostAddress& address)
 {
-    m_port = freeLoopbackPort();
+    m_port = freeLoopbackPort(address);
+    if (m_port == 0)
+        return;
     const QString conf = m_dir.filePath(QStringLiteral("tinyproxy.conf"));
     QFile file(conf);
     if (!file.open(QIODevice::WriteOnly))
         return;
     QByteArray text = "Port " + QByteArray::number(m_port) + "\n"
-                      "Listen 127.0.0.1\n"
+                      "Listen " + address.toString().toLatin1() + "\n"
                       "Timeout 30\n"
                       "MaxClients 20\n"
-                      "Allow 127.0.0.1\n"
+                      "Allow " + address.toString().toLatin1() + "\n"
                       "LogLevel Info\n";
     if (!user.isEmpty())
         text += "BasicAuth " + user.toUtf8() + ' ' + password.toUtf8() + '\n';

@@ -1,15 +1,18 @@
 #pragma once
-// A real tinyproxy on 127.0.0.1, started for a test and stopped when the object
+// A real tinyproxy on loopback (127.0.0.1 unless asked for ::1), started for a test and stopped when the object
 // goes: a free loopback port, its own config file in a temporary folder, run in
 // the foreground (`tinyproxy -d -c CONF`), its log kept in that folder.
+#include <QHostAddress>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 class TinyProxy {
 public:
-    // With a user name, the proxy asks for Basic credentials (BasicAuth).
-    explicit TinyProxy(const QString& user = QString(), const QString& password = QString());
+    // With a user name, the proxy asks for Basic credentials (BasicAuth). It
+    // listens on `address` and serves clients from there.
+    explicit TinyProxy(const QString& user = QString(), const QString& password = QString(),
+                       const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
     ~TinyProxy();
 
     // False when tinyproxy could not be started or did not come up.

@@ -1,4 +1,4 @@
-"""A real SMTP server for the tests: Debian's aiosmtpd on 127.0.0.1.
+"""A real SMTP server for the tests: Debian's aiosmtpd on loopback (127.0.0.1 or ::1).
 
 Listens on a free port and prints "READY <port>" once it accepts connections.
 Every message received is written to the output folder as NNN.eml (the bytes of
@@ -95,6 +95,7 @@ async def main():
     p.add_argument("--user")
     p.add_argument("--password", default="")
     p.add_argument("--auth-needs-tls", action="store_true")
+    p.add_argument("--address", default="127.0.0.1")
     a = p.parse_args()
 
     context = None
@@ -114,7 +115,7 @@ async def main():
     loop = asyncio.get_running_loop()
     server = await loop.create_server(
         lambda: SMTP(handler, loop=loop, **kwargs),
-        host="127.0.0.1", port=0,
+        host=a.address, port=0,
         ssl=context if a.tls == "implicit" else None)
     port = server.sockets[0].getsockname()[1]
     print("READY %d" % port, flush=True)
