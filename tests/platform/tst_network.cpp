@@ -227,7 +227,8 @@ private slots:
         platform::ConnectionRace race(socket, QStringLiteral("ipv6-only.test"), server.serverPort());
         QSignalSpy won(&race, &platform::ConnectionRace::connected);
         QSignalSpy lost(&race, &platform::ConnectionRace::failed);
-        QTest::qWait(300);
+        // Gone while its attempt is under way.
+        QTRY_COMPARE_WITH_TIMEOUT(route.attemptsUnderWay(), 1, 10000);
         delete socket;
         route.revive();
         QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
