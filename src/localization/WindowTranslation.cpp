@@ -179,8 +179,11 @@ void translateForm(QWidget* window, const QString& windowKey)
                 window->setWindowTitle(text);
         }
     }
-    if (textEquals(windowKey, QStringLiteral("FRMMAIN")))
+    if (textEquals(windowKey, QStringLiteral("FRMMAIN"))) {
         frmMain::get()->initListcolumns();
+        // The translated captions may need a wider column.
+        frmMain::get()->placeCaptions();
+    }
 }
 
 QString getLangXML(QWidget* window, const QString& windowKey)

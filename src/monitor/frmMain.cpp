@@ -226,6 +226,29 @@ void frmMain::fitToContentArea()
     resize(sizeHint());
 }
 
+// The captions of the address and interval rows stand right-aligned in one
+// column that ends a little before the fields. A caption wider than the designed
+// column would lose its start: the English "External IP Address:" takes 150
+// pixels at 11 points in DejaVu Sans, 2 more than designed. The column widens
+// leftward, into the margin at the page's left edge, as far as its widest caption
+// needs and never past that edge; it is never narrower than designed. The
+// captions keep their right edges, so they still end beside their fields, and
+// nothing else moves.
+void frmMain::placeCaptions()
+{
+    constexpr int kDesignedWidth = 148;
+    const QList<QLabel*> captions = {lblExtIP, lblIntIP, lblExtIP2};
+    int width = kDesignedWidth;
+    for (const QLabel* label : captions)
+        width = qMax(width, label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin());
+    const int pageLeft = platform::controlPlace(TabPanel1).left() + TabPanel1->pageRect().left();
+    for (QLabel* label : captions) {
+        QRect place = platform::controlPlace(label);
+        place.setLeft(qMax(pageLeft, place.right() + 1 - width));
+        platform::setControlPlace(label, place);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Building the window
 

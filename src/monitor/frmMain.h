@@ -250,6 +250,9 @@ public:
     // Sizes the window so its content area has its designed size, whatever room
     // the menu bar and the toolbar above it take.
     void fitToContentArea();
+    // Gives the captions of the address and interval rows the room their texts
+    // take in this language and font; run again after every translation.
+    void placeCaptions();
 
 signals:
     // Every progress text the status line is given, in order, even when it repeats

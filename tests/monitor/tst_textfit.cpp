@@ -1,6 +1,7 @@
 // Texts that must be read whole, in every shipped language, in the two sans-serif
 // families Debian desktops use and at the usual sizes of the system font, with the windows at the sizes they open at: the main
-// window's toolbar, status line and change log, the e-mail setup's labels,
+// window's toolbar, status line and change log, every caption and tab title on
+// the main window's two pages, the e-mail setup's labels,
 // buttons, presets list and Easy mode, the connection test's address, and every
 // caption of the about, language, agreement, web setup, program setup and
 // connection settings windows. Each text's
@@ -43,6 +44,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -146,13 +149,14 @@ Shown inGroupBoxTitle(const QGroupBox* box)
 
 // Every caption the window shows on its controls: labels with a text (pictures
 // left out), push buttons, check boxes, radio buttons and group box titles.
-// Controls the window keeps hidden show nothing.
-QList<Shown> captionsIn(QWidget* window)
+// Controls the window keeps hidden show nothing. With a container given, only the
+// controls inside it.
+QList<Shown> captionsIn(QWidget* window, const QWidget* within = nullptr)
 {
     QList<Shown> shown;
     for (QObject* control : platform::windowControls(window)) {
         auto* widget = qobject_cast<QWidget*>(control);
-        if (!widget || !widget->isVisibleTo(window))
+        if (!widget || !widget->isVisibleTo(window) || (within && !within->isAncestorOf(widget)))
             continue;
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
             shown.append(inLabel(label));
@@ -243,6 +247,18 @@ QList<Shown> inHeadings(platform::ListBox* list)
     style->setParent(header);
     header->setStyle(style);
     header->grab();
+    return style->drawn;
+}
+
+// The titles of the panel's tabs as its tab bar paints them, left to right.
+QList<Shown> inTabTitles(QTabWidget* panel)
+{
+    QTabBar* bar = panel->tabBar();
+    // Lives as long as the tab bar that draws with it.
+    auto* style = new DrawnTexts;
+    style->setParent(bar);
+    bar->setStyle(style);
+    bar->grab();
     return style->drawn;
 }
 
@@ -393,6 +409,7 @@ private slots:
         discardMainWindow();
         frmEmailSetup::EasyAccount.clear();
         frmEmailSetup::EasyPassword.clear();
+        modLanguages::aLangList.clear();
         modLanguages::LoadLang(QStringLiteral("English - English"));
         QApplication::setFont(systemFont);
         env.reset();
@@ -403,6 +420,12 @@ private slots:
         addColumns();
         addRows({
                     "main window toolbar",       // every button on the toolbar, none behind the overflow mark
+                    // Every caption on both pages of the main window's tab panel,
+                    // and the tabs' titles.
+                    "main window captions",
+                    // The same, the window opened in the other language and the
+                    // row's chosen in the language window while it is open.
+                    "main window captions, language chosen while open",
                     "change log addresses",      // main window: every address and type word in the log list
                     "e-mail setup labels",       // every caption beside a field or list
                     "presets drop-down list",    // e-mail setup: every preset name
@@ -448,6 +471,44 @@ private slots:
             QVERIFY(overflow);
             QVERIFY(!overflow->isVisible());
             QCOMPARE(opened, 775);
+        } else if (where.startsWith("main window captions")) {
+            const bool chosenWhileOpen = where.endsWith("language chosen while open");
+            if (chosenWhileOpen)
+                modLanguages::LoadLang(kLanguages[1 - kLanguages.indexOf(language)]);
+            frmMain* w = openMainWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+            if (chosenWhileOpen) {
+                const QString opened = w->lblExtIP->text();
+                // The languages the start-up lists, as it does after writing their files.
+                modLanguages::aLangList = modLanguages::ListLangs();
+                w->mnuChangeLanguages()->trigger();
+                frmLangs* languages = frmLangs::get();
+                QVERIFY(QTest::qWaitForWindowExposed(languages));
+                QComboBox* box = languages->cmbLang;
+                const int row = box->findText(language);
+                QVERIFY(row >= 0);
+                box->showPopup();
+                QAbstractItemView* list = box->view();
+                QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+                list->scrollTo(list->model()->index(row, 0));
+                const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+                QTest::mouseMove(list->viewport(), at);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTRY_VERIFY(!list->isVisible());
+                QCOMPARE(w->lblExtIP->text(), modLanguages::getCaption(QStringLiteral("FRMMAIN_LBLEXTIP")));
+                QVERIFY(w->lblExtIP->text() != opened);
+            }
+            QCOMPARE(w->TabPanel1->count(), 2);
+            for (int page = 0; page < w->TabPanel1->count(); ++page) {
+                w->TabPanel1->setCurrentIndex(page);
+                const QList<Shown> onPage = captionsIn(w, w->TabPanel1->widget(page));
+                QVERIFY(!onPage.isEmpty());
+                shown += onPage;
+            }
+            const QList<Shown> titles = inTabTitles(w->TabPanel1);
+            QCOMPARE(titles.size(), w->TabPanel1->count());
+            shown += titles;
         } else if (where == "change log addresses") {
             frmMain* w = openMainWindowOverTheWidestLog();
             QVERIFY(w);
