@@ -59,6 +59,11 @@ DeadIPv6Route::DeadIPv6Route(quint16 port) : m_port(port)
     }
     const int on = 1;
     ::setsockopt(m_listener, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+    // The port was picked free at 127.0.0.1 only. At ::1 it may still be the local
+    // end of a connection that closed a moment ago (tests running beside this one
+    // talk over ::1 and leave such ends waiting out their time), which keeps a
+    // plain bind out; only a listener there should.
+    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const sockaddr_in6 address = loopback6(port);
     if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
         noIPv6 = errno == EADDRNOTAVAIL;
