@@ -40,7 +40,9 @@ std::optional<QList<QHostAddress>> overriddenAddresses(const QString& host)
 // the SMTP client's sockets serve one message after another. Asking for a
 // connection through a proxy that cannot carry one starts the socket afresh, and
 // the request is refused there and then: no lookup, no packet, and with the
-// socket's signals held back nobody hears of it.
+// socket's signals held back nobody hears of it. A fresh socket for each message
+// would not do: the client is lent the main window's own TLS socket, whose events
+// the window handles, and Qt offers no other call that clears a used one.
 void startAfresh(QSslSocket* tls)
 {
     const QSignalBlocker quiet(tls);

@@ -326,6 +326,20 @@ QList<DrawnCell> drawnCells(platform::ListBox* list, int column)
     return cells;
 }
 
+// The loaded language as it was when made, back in place when it goes: the tests
+// after one that switches languages find the language as it was.
+struct LanguageKept {
+    QList<QString> data = modLanguages::aLangData;
+    QString name = modLanguages::strLang;
+    bool untranslated = modLanguages::bNoTrans;
+    ~LanguageKept()
+    {
+        modLanguages::aLangData = data;
+        modLanguages::strLang = name;
+        modLanguages::bNoTrans = untranslated;
+    }
+};
+
 } // namespace
 
 class tst_mainwindow : public QObject {
@@ -1145,15 +1159,7 @@ private slots:
         if (!log.isEmpty())
             writeLog(log);
         // The tests after this one find the language as it was.
-        struct LanguageKept {
-            QList<QString> data = modLanguages::aLangData;
-            QString name = modLanguages::strLang;
-            ~LanguageKept()
-            {
-                modLanguages::aLangData = data;
-                modLanguages::strLang = name;
-            }
-        } kept;
+        const LanguageKept kept;
         modLanguages::createLanguageFiles();
         modLanguages::LoadLang("English - English");
         ScriptedHttpServer server;
@@ -1286,16 +1292,7 @@ private slots:
     // menu.
     void accessKeysAreDistinctOnEachMenuLevel()
     {
-        struct LanguageKept {
-            QList<QString> data = modLanguages::aLangData;
-            QString name = modLanguages::strLang;
-            ~LanguageKept()
-            {
-                modLanguages::aLangData = data;
-                modLanguages::strLang = name;
-                modLanguages::bNoTrans = false;
-            }
-        } kept;
+        const LanguageKept kept;
         modLanguages::createLanguageFiles();
         const QList<QString> languages = modLanguages::ListLangs();
         QVERIFY2(languages.contains("English - English") && languages.contains("German - Deutsch"),

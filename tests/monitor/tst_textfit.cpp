@@ -1,13 +1,13 @@
 // Texts that must be read whole, in every shipped language, in the two sans-serif
-// families Debian desktops use and at the usual sizes of the system font, with the windows at the sizes they open at: the main
-// window's toolbar, status line and change log, every caption and tab title on
-// the main window's two pages, the e-mail setup's labels,
-// buttons, presets list and Easy mode, the connection test's address, and every
-// caption of the about, language, agreement, web setup, program setup and
-// connection settings windows. Each text's
-// width in its control's font is compared with the room the control gives it.
-// Where a text may give way (a list's headings) it ends in an ellipsis, and a
-// field that holds an address shows the address from its start.
+// families Debian desktops use and at the usual sizes of the system font, with the
+// windows at the sizes they open at: the main window's toolbar, status line and
+// change log, every caption and tab title on the main window's two pages, the
+// e-mail setup's labels, buttons, presets list and Easy mode, the connection
+// test's address, and every caption of the about, language, agreement, web setup,
+// program setup and connection settings windows. Each text's width in its
+// control's font is compared with the room the control gives it. Where a text may
+// give way (a list's headings) it ends in an ellipsis, and a field that holds an
+// address shows the address from its start.
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
@@ -170,6 +170,35 @@ QList<Shown> captionsIn(QWidget* window, const QWidget* within = nullptr)
             shown.append(inGroupBoxTitle(group));
     }
     return shown;
+}
+
+// Captions that reach into another control beside them: a caption's text fits
+// its own control only as long as that control does not lie over its neighbour
+// (a label stretched over the link beside it draws into the link). Each pair of
+// siblings that overlap, one of them a caption; group boxes and other containers
+// hold their controls and are left out.
+QStringList captionsOverlapping(QWidget* window)
+{
+    const auto isCaption = [](const QWidget* widget) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        return (label && !label->text().isEmpty()) || qobject_cast<const QAbstractButton*>(widget);
+    };
+    QList<QWidget*> controls;
+    for (QObject* control : platform::windowControls(window))
+        if (auto* widget = qobject_cast<QWidget*>(control);
+            widget && widget->isVisibleTo(window) && !qobject_cast<QGroupBox*>(widget)
+            && widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            controls.append(widget);
+    QStringList found;
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QWidget* a = controls[i];
+            QWidget* b = controls[j];
+            if (a->parentWidget() == b->parentWidget() && (isCaption(a) || isCaption(b))
+                && a->geometry().intersects(b->geometry()))
+                found.append(a->objectName() + " over " + b->objectName());
+        }
+    return found;
 }
 
 // The text of a field the user cannot edit, when it does not fit the field: what
@@ -500,12 +529,15 @@ private slots:
                 QVERIFY(w->lblExtIP->text() != opened);
             }
             QCOMPARE(w->TabPanel1->count(), 2);
+            QStringList overlapping;
             for (int page = 0; page < w->TabPanel1->count(); ++page) {
                 w->TabPanel1->setCurrentIndex(page);
                 const QList<Shown> onPage = captionsIn(w, w->TabPanel1->widget(page));
                 QVERIFY(!onPage.isEmpty());
                 shown += onPage;
+                overlapping += captionsOverlapping(w);
             }
+            QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(", ")));
             const QList<Shown> titles = inTabTitles(w->TabPanel1);
             QCOMPARE(titles.size(), w->TabPanel1->count());
             shown += titles;
@@ -530,6 +562,8 @@ private slots:
             QCOMPARE(w->size(), designed);
             shown = captionsIn(w);
             QVERIFY(!shown.isEmpty());
+            const QStringList overlapping = captionsOverlapping(w);
+            QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(", ")));
         } else {
             // Easy mode as the user left it: the window opens in it.
             // A build's Easy-mode account, of the length a brand's address has.

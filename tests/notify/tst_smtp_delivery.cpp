@@ -66,6 +66,17 @@ bool onlyCrLf(const QByteArray& raw)
     return raw.count('\n') == raw.count("\r\n") && raw.count('\r') == raw.count("\r\n");
 }
 
+// One row for each way the client talks to a server: in clear, STARTTLS and TLS
+// from the first byte.
+void addConnectionModes()
+{
+    QTest::addColumn<int>("tls");
+    using Tls = AiosmtpdServer::Tls;
+    QTest::newRow("plain") << int(Tls::None);
+    QTest::newRow("STARTTLS") << int(Tls::StartTls);
+    QTest::newRow("TLS from the first byte") << int(Tls::Implicit);
+}
+
 } // namespace
 
 class tst_smtp_delivery : public QObject {
@@ -468,11 +479,7 @@ private slots:
     // connection starts afresh on the socket the message before left encrypted.
     void sendsBackToBackBothArrive_data()
     {
-        QTest::addColumn<int>("tls");
-        using Tls = AiosmtpdServer::Tls;
-        QTest::newRow("plain") << int(Tls::None);
-        QTest::newRow("STARTTLS") << int(Tls::StartTls);
-        QTest::newRow("TLS from the first byte") << int(Tls::Implicit);
+        addConnectionModes();
     }
 
     void sendsBackToBackBothArrive()
@@ -530,11 +537,7 @@ private slots:
     // (its certificate checked against the address itself).
     void aBracketedIPv6AddressIsReached_data()
     {
-        QTest::addColumn<int>("tls");
-        using Tls = AiosmtpdServer::Tls;
-        QTest::newRow("plain") << int(Tls::None);
-        QTest::newRow("STARTTLS") << int(Tls::StartTls);
-        QTest::newRow("TLS from the first byte") << int(Tls::Implicit);
+        addConnectionModes();
     }
 
     void aBracketedIPv6AddressIsReached()

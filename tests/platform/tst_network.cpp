@@ -192,9 +192,16 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         // Bound without listening, ::1 refuses on the port (on a machine without
-        // an IPv6 loopback, the attempt fails at once all the same).
+        // an IPv6 loopback, the attempt fails at once all the same). While
+        // something else holds the port at ::1, the server moves to another.
         QTcpSocket refusing;
-        refusing.bind(QHostAddress(QHostAddress::LocalHostIPv6), server.serverPort());
+        for (int tries = 0; !refusing.bind(QHostAddress(QHostAddress::LocalHostIPv6), server.serverPort())
+                            && refusing.error() == QAbstractSocket::AddressInUseError;
+             ++tries) {
+            QVERIFY2(tries < 20, "no port free at both 127.0.0.1 and ::1");
+            server.close();
+            QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        }
         platform::setHostAddressesOverride(QHash<QString, QList<QHostAddress>>{
             {QStringLiteral("refused-first.test"),
              {QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress(QHostAddress::LocalHost)}}});

@@ -1,7 +1,8 @@
 #pragma once
-// A real tinyproxy on loopback (127.0.0.1 unless asked for ::1), started for a test and stopped when the object
-// goes: a free loopback port, its own config file in a temporary folder, run in
-// the foreground (`tinyproxy -d -c CONF`), its log kept in that folder.
+// A real tinyproxy on loopback (127.0.0.1 unless asked for ::1), started for a
+// test and stopped when the object goes: a free loopback port, its own config
+// file in a temporary folder, run in the foreground (`tinyproxy -d -c CONF`), its
+// log kept in that folder.
 #include <QHostAddress>
 #include <QProcess>
 #include <QString>
