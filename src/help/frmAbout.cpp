@@ -128,9 +128,7 @@ void frmAbout::placeRows()
 {
     const QList<QLabel*> captions = {lblVersion, lblOwner, lblWebsite};
     const QList<QLabel*> values = {txtVersion, txtOwner, txtWebsite};
-    int column = kValueLeft - kGap - kCaptionLeft;
-    for (const QLabel* caption : captions)
-        column = qMax(column, caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin());
+    const int column = platform::captionColumnWidth(captions, kValueLeft - kGap - kCaptionLeft);
     const int valueLeft = kCaptionLeft + column + kGap;
     for (qsizetype row = 0; row < captions.size(); ++row) {
         const int top = kRowTop + int(row) * kRowStep;

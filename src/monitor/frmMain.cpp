@@ -238,9 +238,7 @@ void frmMain::placeCaptions()
 {
     constexpr int kDesignedWidth = 148;
     const QList<QLabel*> captions = {lblExtIP, lblIntIP, lblExtIP2};
-    int width = kDesignedWidth;
-    for (const QLabel* label : captions)
-        width = qMax(width, label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin());
+    const int width = platform::captionColumnWidth(captions, kDesignedWidth);
     const int pageLeft = platform::controlPlace(TabPanel1).left() + TabPanel1->pageRect().left();
     for (QLabel* label : captions) {
         QRect place = platform::controlPlace(label);

@@ -201,6 +201,14 @@ void setFieldText(QLineEdit* field, const QString& text)
     field->setCursorPosition(0);
 }
 
+int captionColumnWidth(const QList<QLabel*>& captions, int atLeast)
+{
+    int width = atLeast;
+    for (const QLabel* caption : captions)
+        width = qMax(width, caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin());
+    return width;
+}
+
 QList<QAction*> toolButtons(const QToolBar* toolbar)
 {
     QList<QAction*> out;

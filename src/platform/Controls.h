@@ -114,6 +114,10 @@ void setControlCaption(QObject* control, const QString& text);
 // scrolls to show its cursor, so a long address would read from its middle.
 void setFieldText(QLineEdit* field, const QString& text);
 
+// The width a column of one-line captions needs so that each shows whole in its
+// font, and never less than `atLeast` (the column's designed width).
+int captionColumnWidth(const QList<QLabel*>& captions, int atLeast);
+
 // The items of a toolbar that are buttons (separators and embedded widgets left out).
 QList<QAction*> toolButtons(const QToolBar* toolbar);
 
