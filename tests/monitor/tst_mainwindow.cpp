@@ -1740,12 +1740,7 @@ private slots:
             const QList<int> before = {list->columnWidth(0), list->columnWidth(1), list->columnWidth(2)};
             const int by = qMin(20, (before[column] - least) / 2);
             QVERIFY2(by >= 2, qPrintable(QStringLiteral("%1 wide, least %2").arg(before[column]).arg(least)));
-            const int divider = heading->sectionViewportPosition(column) + heading->sectionSize(column) - 1;
-            const int y = heading->height() / 2;
-            QTest::mousePress(heading->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
-            QTest::mouseMove(heading->viewport(), QPoint(divider - by / 2, y));
-            QTest::mouseMove(heading->viewport(), QPoint(divider - by, y));
-            QTest::mouseRelease(heading->viewport(), Qt::LeftButton, {}, QPoint(divider - by, y));
+            dragDivider(heading, column, by);
             for (int other = 0; other < 3; ++other)
                 QCOMPARE(list->columnWidth(other), before[other] - (other == column ? by : 0));
         }

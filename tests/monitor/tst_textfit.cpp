@@ -267,28 +267,50 @@ public:
     mutable QList<Shown> drawn;
 };
 
+// The texts the control draws through its style, in the order it draws them.
+QList<Shown> drawnBy(QWidget* control)
+{
+    // Lives as long as the control that draws with it.
+    auto* style = new DrawnTexts;
+    style->setParent(control);
+    control->setStyle(style);
+    control->grab();
+    return style->drawn;
+}
+
 // The headings of the list as its header paints them, left to right.
 QList<Shown> inHeadings(platform::ListBox* list)
 {
-    QHeaderView* header = list->header();
-    // Lives as long as the header that draws with it.
-    auto* style = new DrawnTexts;
-    style->setParent(header);
-    header->setStyle(style);
-    header->grab();
-    return style->drawn;
+    return drawnBy(list->header());
 }
 
 // The titles of the panel's tabs as its tab bar paints them, left to right.
 QList<Shown> inTabTitles(QTabWidget* panel)
 {
-    QTabBar* bar = panel->tabBar();
-    // Lives as long as the tab bar that draws with it.
-    auto* style = new DrawnTexts;
-    style->setParent(bar);
-    bar->setStyle(style);
-    bar->grab();
-    return style->drawn;
+    return drawnBy(panel->tabBar());
+}
+
+// Picks a row of the box as a user does with the mouse: opens its drop-down list
+// and clicks the row.
+void clickInDropDown(QComboBox* box, int row)
+{
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    list->scrollTo(list->model()->index(row, 0));
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!list->isVisible());
+}
+
+// Steps through the box with the arrow key, as a user looking for an entry does,
+// until it shows the text.
+void stepTo(QComboBox* box, const QString& text)
+{
+    box->setFocus();
+    for (int step = 0; step < box->count() && box->currentText() != text; ++step)
+        QTest::keyClick(box, Qt::Key_Down);
 }
 
 // Every toolbar button with its caption: the room is the button's own width when
@@ -517,14 +539,9 @@ private slots:
                 QComboBox* box = languages->cmbLang;
                 const int row = box->findText(language);
                 QVERIFY(row >= 0);
-                box->showPopup();
-                QAbstractItemView* list = box->view();
-                QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-                list->scrollTo(list->model()->index(row, 0));
-                const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
-                QTest::mouseMove(list->viewport(), at);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-                QTRY_VERIFY(!list->isVisible());
+                clickInDropDown(box, row);
+                if (QTest::currentTestFailed())
+                    return;
                 QCOMPARE(w->lblExtIP->text(), modLanguages::getCaption(QStringLiteral("FRMMAIN_LBLEXTIP")));
                 QVERIFY(w->lblExtIP->text() != opened);
             }
@@ -650,13 +667,7 @@ private slots:
             const int needed = widthOf(header, heading);
             const int frame = header->sectionSize(narrowed) - drawn[narrowed].room;
             const int width = qMax(needed / 2 + frame, header->minimumSectionSize());
-            const int divider = header->sectionViewportPosition(narrowed) + header->sectionSize(narrowed) - 1;
-            const int to = divider - (header->sectionSize(narrowed) - width);
-            const int y = header->height() / 2;
-            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
-            QTest::mouseMove(header->viewport(), QPoint((divider + to) / 2, y));
-            QTest::mouseMove(header->viewport(), QPoint(to, y));
-            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(to, y));
+            dragDivider(header, narrowed, header->sectionSize(narrowed) - width);
             QCOMPARE(header->sectionSize(narrowed), width);
             drawn = inHeadings(w->lstIPs);
             QCOMPARE(drawn.size(), w->lstIPs->columnCount());
@@ -730,19 +741,12 @@ private slots:
                 QComboBox* box = w->cmbPresets;
                 const int row = box->findText(name);
                 QVERIFY(row > 0);
-                if (where.endsWith("arrow keys")) {
-                    box->setFocus();
-                    for (int step = 0; step < box->count() && box->currentText() != name; ++step)
-                        QTest::keyClick(box, Qt::Key_Down);
-                } else {
-                    box->showPopup();
-                    QAbstractItemView* list = box->view();
-                    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-                    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
-                    QTest::mouseMove(list->viewport(), at);
-                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-                    QTRY_VERIFY(!list->isVisible());
-                }
+                if (where.endsWith("arrow keys"))
+                    stepTo(box, name);
+                else
+                    clickInDropDown(box, row);
+                if (QTest::currentTestFailed())
+                    return;
                 QCOMPARE(box->currentText(), name);
                 QCOMPARE(w->txtServer->text(), QStringLiteral("smtp-mail.outlook.com"));
                 fields = {box->lineEdit()};
@@ -874,9 +878,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QString name = QStringLiteral("Windows Live / Hotmail");
         QComboBox* box = w->cmbPresets;
-        box->setFocus();
-        for (int step = 0; step < box->count() && box->currentText() != name; ++step)
-            QTest::keyClick(box, Qt::Key_Down);
+        stepTo(box, name);
         QCOMPARE(box->currentText(), name);
         QLineEdit* field = box->lineEdit();
         QCOMPARE(field->cursorPosition(), 0);

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QtTest>
 
 frmMain* openMainWindow(const QStringList& interfaces, bool show)
@@ -41,4 +42,14 @@ void discardMainWindow()
 void clickButton(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+void dragDivider(QHeaderView* header, int column, int by)
+{
+    const int divider = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
+    QTest::mouseMove(header->viewport(), QPoint(divider - by / 2, y));
+    QTest::mouseMove(header->viewport(), QPoint(divider - by, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(divider - by, y));
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QAbstractButton;
+class QHeaderView;
 class frmMain;
 
 // A fresh main window over whatever the test put into the log and the settings,
@@ -16,3 +17,7 @@ void discardMainWindow();
 // A click near the button's left edge: a check box takes clicks on its box and
 // caption only.
 void clickButton(QAbstractButton* button);
+
+// Drags the right-hand divider of the header's column to the left by `by` pixels,
+// as a user narrows the column with the mouse.
+void dragDivider(QHeaderView* header, int column, int by);
