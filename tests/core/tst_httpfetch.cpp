@@ -500,7 +500,8 @@ private slots:
     // the proxy is named "localhost", the destination 127.0.0.1, and one row's
     // certificate holds the address alone. An address that names the host (it
     // resolves to 127.0.0.1 alone here) is checked against that name, not
-    // against the address that answered.
+    // against the address that answered, nor through the tunnel against the
+    // proxy's address.
     void httpsIsVerified_data()
     {
         using Server = TestCertificates::Server;
@@ -521,6 +522,9 @@ private slots:
             << true << int(Server::AddressOnly) << false << "localhost" << "Connection Error";
         QTest::newRow("tunnel, certificate for the address only")
             << true << int(Server::AddressOnly) << true << "" << "secure page";
+        QTest::newRow("tunnel, by name") << true << int(Server::Localhost) << true << "localhost" << "secure page";
+        QTest::newRow("tunnel, by name, certificate for the address only")
+            << true << int(Server::AddressOnly) << true << "localhost" << "Connection Error";
         QTest::newRow("tunnel, authority not trusted")
             << false << int(Server::Localhost) << true << "" << "Connection Error";
         QTest::newRow("tunnel, certificate of another host")
@@ -559,7 +563,8 @@ private slots:
         QCOMPARE(getURLSource(address, nullptr, 0, 10), expected);
         QCOMPARE(secure.requests().size(), expected == "secure page" ? 1 : 0);
         if (proxy)
-            QVERIFY2(proxy->log().contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(secure.port())), qPrintable(proxy->log()));
+            QVERIFY2(proxy->log().contains(QStringLiteral("CONNECT %1:%2").arg(host.isEmpty() ? "127.0.0.1" : host).arg(secure.port())),
+                     qPrintable(proxy->log()));
     }
 
     // An IPv6 address in the address reaches the server, directly and through a
