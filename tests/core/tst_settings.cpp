@@ -1,4 +1,5 @@
 // The settings store against a real SQLite file in a temporary data folder.
+#include "FilePermissionsHold.h"
 #include "FileSizeLimit.h"
 #include "TestEnv.h"
 
@@ -40,7 +41,10 @@ public:
             m_limit = std::make_unique<FileSizeLimit>(1);
             m_active = m_limit->active();
         } else {
-            m_active = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            // Root writes into every folder whatever its permissions; here it
+            // writes as any other user would.
+            m_hold = std::make_unique<FilePermissionsHold>();
+            m_active = m_hold->active() && QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         }
     }
     ~Obstacle()
@@ -65,6 +69,7 @@ private:
     bool m_sizeLimit;
     bool m_active = false;
     std::unique_ptr<FileSizeLimit> m_limit;
+    std::unique_ptr<FilePermissionsHold> m_hold;
 };
 
 } // namespace
@@ -251,8 +256,7 @@ private slots:
         for (const auto& round : values) {
             {
                 Obstacle in(obstacle, env->programFolder());
-                if (!in.blocks())
-                    QSKIP("This user writes into read-only folders (root): nothing is in the way.");
+                QVERIFY(in.blocks());
                 for (const auto& [name, value] : round)
                     QVERIFY(!savePrefsData(name, value));
             }

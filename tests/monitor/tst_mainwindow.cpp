@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: its controls, the lookups, the
 // change log, the interval, the opening and closing, and the status-bar menu.
+#include "FilePermissionsHold.h"
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
@@ -49,7 +50,6 @@
 #include <QtTest>
 #include <algorithm>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 
@@ -1542,7 +1542,6 @@ private slots:
     {
         QTest::addColumn<bool>("folder");
         QTest::newRow("a folder in its place") << true;
-        // The owner of every file reads them all: only another user meets this one.
         QTest::newRow("a file without read permission") << false;
     }
 
@@ -1550,13 +1549,15 @@ private slots:
     {
         QFETCH(bool, folder);
         const QByteArray kept = "10.0.0.1|2023-01-01 00:00:00|Internal\n";
+        // Root reads every file whatever its permissions; here it reads as any
+        // other user would.
+        FilePermissionsHold hold;
+        QVERIFY(hold.active());
         if (folder) {
             QVERIFY(QDir().mkpath(logPath()));
             QFile inside(logPath() + "/keep");
             QVERIFY(inside.open(QIODevice::WriteOnly));
         } else {
-            if (geteuid() == 0)
-                QSKIP("root reads files without read permission");
             writeLog(kept);
             QVERIFY(QFile(logPath()).setPermissions(QFile::WriteOwner));
         }
