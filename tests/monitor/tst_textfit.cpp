@@ -343,6 +343,10 @@ const QStringList kLanguages = {QStringLiteral("English - English"), QStringLite
 const QStringList kFamilies = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")};
 // The sizes of the system font the windows are read at.
 const QList<int> kPoints = {9, 10, 11};
+// The e-mail preset with the longest name, wider than the presets box, and the
+// longest server name of the presets.
+const QString kWidestPreset = QStringLiteral("Windows Live / Hotmail");
+const QString kWidestPresetServer = QStringLiteral("smtp-mail.outlook.com");
 
 } // namespace
 
@@ -727,17 +731,13 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->size(), QSize(840, 464));
             if (where.endsWith("after a preset")) {
-                // Chosen from the keyboard, as a user steps through the list; the
-                // longest server name of the presets.
-                w->cmbPresets->setFocus();
-                for (int step = 0; step < w->cmbPresets->count() && w->txtServer->text() != "smtp-mail.outlook.com"; ++step)
-                    QTest::keyClick(w->cmbPresets, Qt::Key_Down);
-                QCOMPARE(w->txtServer->text(), QStringLiteral("smtp-mail.outlook.com"));
+                // Chosen from the keyboard, as a user steps through the list.
+                stepTo(w->cmbPresets, kWidestPreset);
+                QCOMPARE(w->txtServer->text(), kWidestPresetServer);
             }
             fields = {w->txtServer, w->txtEmailFrom, w->txtEmailTo, w->txtUsername};
             if (where.contains("preset picked")) {
-                // The longest preset name, wider than the box.
-                const QString name = QStringLiteral("Windows Live / Hotmail");
+                const QString& name = kWidestPreset;
                 QComboBox* box = w->cmbPresets;
                 const int row = box->findText(name);
                 QVERIFY(row > 0);
@@ -748,7 +748,7 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 QCOMPARE(box->currentText(), name);
-                QCOMPARE(w->txtServer->text(), QStringLiteral("smtp-mail.outlook.com"));
+                QCOMPARE(w->txtServer->text(), kWidestPresetServer);
                 fields = {box->lineEdit()};
             }
         } else if (where == "connection test address" || where.startsWith("proxy")) {
@@ -876,7 +876,7 @@ private slots:
         frmEmailSetup* w = frmEmailSetup::get();
         platform::showWindow(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        const QString name = QStringLiteral("Windows Live / Hotmail");
+        const QString& name = kWidestPreset;
         QComboBox* box = w->cmbPresets;
         stepTo(box, name);
         QCOMPARE(box->currentText(), name);
