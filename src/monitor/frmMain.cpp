@@ -367,7 +367,7 @@ void frmMain::_CreateControls0()
     lstIPs->header()->setSectionsMovable(false);
     lstIPs->header()->setSectionResizeMode(QHeaderView::Interactive);
 
-    GroupBox1 = platform::makeControl<QGroupBox>(this, page1, "GroupBox1", {33, 134, 442, 119}, lt);
+    GroupBox1 = platform::makeControl<platform::GroupBox>(this, page1, "GroupBox1", {33, 134, 442, 119}, lt);
     GroupBox1->setTitle(QStringLiteral("When external address changes"));
     cmdConfigEmail = platform::makeControl<QPushButton>(this, GroupBox1, "cmdConfigEmail", {355, 155, 110, 22}, lt);
     chkEmail = platform::makeControl<QCheckBox>(this, GroupBox1, "chkEmail", {46, 155, 297, 20}, lt);
@@ -381,7 +381,7 @@ void frmMain::_CreateControls0()
     PushButton1 = platform::makeControl<QPushButton>(this, page2, "PushButton1", {29, 63, 125, 22}, lt);
     PushButton1->setText(QStringLiteral("Clear Log"));
 
-    GroupBox2 = platform::makeControl<QGroupBox>(this, page1, "GroupBox2", {33, 265, 442, 119}, lt);
+    GroupBox2 = platform::makeControl<platform::GroupBox>(this, page1, "GroupBox2", {33, 265, 442, 119}, lt);
     GroupBox2->setTitle(QStringLiteral("When internal address changes"));
     cmdConfigEmail1 = platform::makeControl<QPushButton>(this, GroupBox2, "cmdConfigEmail1", {355, 286, 110, 22}, lt);
     chkEmail1 = platform::makeControl<QCheckBox>(this, GroupBox2, "chkEmail1", {46, 286, 297, 20}, lt);

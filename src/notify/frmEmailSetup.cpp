@@ -199,7 +199,7 @@ void frmEmailSetup::_CreateControls0()
     const Locks rb = Lock::Right | Lock::Bottom;
     const Locks all = Lock::Left | Lock::Top | Lock::Right | Lock::Bottom;
 
-    GroupBox1 = platform::makeControl<QGroupBox>(this, this, "GroupBox1", {20, 230, 566, 180}, tb);
+    GroupBox1 = platform::makeControl<platform::GroupBox>(this, this, "GroupBox1", {20, 230, 566, 180}, tb);
     GroupBox1->setTitle(QStringLiteral("Message Body"));
     EditField1 = platform::makeControl<QPlainTextEdit>(this, GroupBox1, "EditField1", {27, 283, 544, 121}, tb);
     EditField1->setPlainText(kLayoutMessage);
@@ -212,7 +212,7 @@ void frmEmailSetup::_CreateControls0()
     cmdCancel = makeButton(this, this, "cmdCancel", "Cancel", {740, 422, 80, 22}, rb);
     cmdOK = makeButton(this, this, "cmdOK", "OK", {647, 422, 80, 22}, rb);
 
-    GroupBox2 = platform::makeControl<QGroupBox>(this, this, "GroupBox2", {20, 41, 566, 176}, lt);
+    GroupBox2 = platform::makeControl<platform::GroupBox>(this, this, "GroupBox2", {20, 41, 566, 176}, lt);
     GroupBox2->setTitle(QStringLiteral("Email Settings"));
     lblLogin = makeLabel(this, GroupBox2, "lblLogin", "Username:", {35, 162, 100, 20}, lt);
     lblEmailFrom = makeLabel(this, GroupBox2, "lblEmailFrom", "Email From:", {35, 128, 100, 20}, lt);
@@ -244,7 +244,7 @@ void frmEmailSetup::_CreateControls0()
     cmdLaunch->setFocusPolicy(Qt::NoFocus);
     cmdLaunch->setEnabled(false);
 
-    GroupBox3 = platform::makeControl<QGroupBox>(this, this, "GroupBox3", {598, 41, 222, 369}, all);
+    GroupBox3 = platform::makeControl<platform::GroupBox>(this, this, "GroupBox3", {598, 41, 222, 369}, all);
     GroupBox3->setTitle(QStringLiteral("Test Message"));
     cmdCopy = makeButton(this, GroupBox3, "cmdCopy", "Copy", {703, 63, 80, 22}, lt);
     cmdTest = makeButton(this, GroupBox3, "cmdTest", "Test", {611, 63, 80, 22}, lt);

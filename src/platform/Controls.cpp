@@ -9,11 +9,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -32,6 +36,82 @@ PictureButton::PictureButton(QWidget* parent) : QToolButton(parent)
 }
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
+
+GroupBox::GroupBox(QWidget* parent) : QGroupBox(parent) {}
+
+GroupBox::GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+QRect GroupBox::titleRect() const
+{
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+}
+
+int GroupBox::frameLineTop() const
+{
+    if (title().isEmpty())
+        return styleFrameTop();
+    return qMin(styleFrameTop(), titleRect().center().y());
+}
+
+int GroupBox::styleFrameTop() const
+{
+    if (m_styleFrameTop >= 0)
+        return m_styleFrameTop;
+    if (width() <= 0 || height() <= 0)
+        return 0;
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter painter(&frame);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+    }
+    // Down the middle, where the title does not reach.
+    const int x = frame.width() / 2;
+    int top = 0;
+    while (top < frame.height() && qAlpha(frame.pixel(x, top)) == 0)
+        ++top;
+    m_styleFrameTop = top < frame.height() ? top : 0;
+    return m_styleFrameTop;
+}
+
+void GroupBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        m_styleFrameTop = -1;
+    QGroupBox::changeEvent(event);
+}
+
+void GroupBox::paintEvent(QPaintEvent* event)
+{
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const int shift = styleFrameTop() - frameLineTop();
+    if (shift <= 0 || !(option.subControls & QStyle::SC_GroupBoxFrame)) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    // The frame as the style draws it, taller by the shift and moved up by it:
+    // its top line runs through the title's middle, its bottom stays where it was.
+    // The line breaks for the title, with a little room on either side.
+    QStyleOptionGroupBox frame = option;
+    frame.subControls = QStyle::SC_GroupBoxFrame;
+    frame.rect.setHeight(frame.rect.height() + shift);
+    const QRect title = titleRect();
+    painter.save();
+    painter.setClipRegion(QRegion(rect()) - title.adjusted(-2, 0, 2, 0));
+    painter.translate(0, -shift);
+    painter.drawComplexControl(QStyle::CC_GroupBox, frame);
+    painter.restore();
+    QStyleOptionGroupBox rest = option;
+    rest.subControls &= ~QStyle::SC_GroupBoxFrame;
+    painter.drawComplexControl(QStyle::CC_GroupBox, rest);
+}
 
 ImageWell::ImageWell(QWidget* parent) : QLabel(parent)
 {

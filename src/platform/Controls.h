@@ -3,6 +3,7 @@
 // order, under their names and, for members of a control array, their indexes.
 // Window translation and the language-file writer walk this one list, so they see
 // the same controls in the same order.
+#include <QGroupBox>
 #include <QLabel>
 #include <QList>
 #include <QPushButton>
@@ -53,6 +54,33 @@ class Canvas : public QWidget {
     Q_OBJECT
 public:
     explicit Canvas(QWidget* parent = nullptr);
+};
+
+// A group box whose frame line runs through the middle of its title, as most
+// desktop styles draw it. A style that draws the title above the line (Fusion)
+// puts the line a whole title's height down the box, over the first row of
+// controls placed under the title; here the line is drawn as that style draws
+// it, only higher, and broken around the title.
+class GroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit GroupBox(QWidget* parent = nullptr);
+    GroupBox(const QString& title, QWidget* parent = nullptr);
+
+    // Where the title is drawn, and the row the frame line's top runs along, in
+    // the box's own coordinates.
+    QRect titleRect() const;
+    int frameLineTop() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // How far down the box the style draws the top of its frame: read once from
+    // the frame drawn alone, again after a change of style or font.
+    int styleFrameTop() const;
+    mutable int m_styleFrameTop = -1;
 };
 
 // A picture well: shows a picture and carries no text of its own, so translation

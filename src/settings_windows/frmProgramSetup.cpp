@@ -40,7 +40,7 @@ frmProgramSetup::frmProgramSetup()
 
 void frmProgramSetup::createControls()
 {
-    grpProg = platform::addControl(this, new QGroupBox(QStringLiteral("Program Notification"), this), QStringLiteral("grpProg"));
+    grpProg = platform::addControl(this, new platform::GroupBox(QStringLiteral("Program Notification"), this), QStringLiteral("grpProg"));
     lblPath = platform::addControl(this, new QLabel(QStringLiteral("Path:"), grpProg), QStringLiteral("lblPath"));
     txtPath = platform::addControl(this, new QLineEdit(grpProg), QStringLiteral("txtPath"));
     cmdBrowse = platform::addControl(this, new QPushButton(QStringLiteral("Browse"), grpProg), QStringLiteral("cmdBrowse"));
@@ -49,7 +49,7 @@ void frmProgramSetup::createControls()
     lblArgs = platform::addControl(this, new QLabel(QStringLiteral("Arguments:"), grpProg), QStringLiteral("lblArgs"));
     txtArgs = platform::addControl(this, new QLineEdit(QStringLiteral("int=$Internal$ ext=$External$"), grpProg),
                                    QStringLiteral("txtArgs"));
-    grpTest = platform::addControl(this, new QGroupBox(QStringLiteral("Test Program"), this), QStringLiteral("grpTest"));
+    grpTest = platform::addControl(this, new platform::GroupBox(QStringLiteral("Test Program"), this), QStringLiteral("grpTest"));
     cmdTest = platform::addControl(this, new QPushButton(QStringLiteral("Test"), grpTest), QStringLiteral("cmdTest"));
     cmdOK = platform::addControl(this, new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
     cmdCancel = platform::addControl(this, new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));

@@ -46,13 +46,13 @@ frmProxy::frmProxy()
 
 void frmProxy::createControls()
 {
-    grpProxy = platform::addControl(this, new QGroupBox(QStringLiteral("Proxy Configuration"), this), QStringLiteral("grpProxy"));
+    grpProxy = platform::addControl(this, new platform::GroupBox(QStringLiteral("Proxy Configuration"), this), QStringLiteral("grpProxy"));
     m_rbProxy0 = platform::addControl(this, new QRadioButton(QStringLiteral("No proxy"), grpProxy), QStringLiteral("rbProxy"), 0);
     m_rbProxy1 = platform::addControl(this, new QRadioButton(QStringLiteral("Auto-detect settings for this network"), grpProxy),
                                       QStringLiteral("rbProxy"), 1);
     m_rbProxy3 = platform::addControl(this, new QRadioButton(QStringLiteral("Manual configuration:"), grpProxy),
                                       QStringLiteral("rbProxy"), 3);
-    grpManual = platform::addControl(this, new QGroupBox(grpProxy), QStringLiteral("grpManual"));
+    grpManual = platform::addControl(this, new platform::GroupBox(grpProxy), QStringLiteral("grpManual"));
     lblPassword = platform::addControl(this, new QLabel(QStringLiteral("Password:"), grpManual), QStringLiteral("lblPassword"));
     lblUsername = platform::addControl(this, new QLabel(QStringLiteral("Username:"), grpManual), QStringLiteral("lblUsername"));
     lblPort = platform::addControl(this, new QLabel(QStringLiteral("Port:"), grpManual), QStringLiteral("lblPort"));
@@ -64,7 +64,7 @@ void frmProxy::createControls()
     txtUser = platform::addControl(this, new QLineEdit(grpManual), QStringLiteral("txtUser"));
     txtPass = platform::addControl(this, new QLineEdit(grpManual), QStringLiteral("txtPass"));
     txtStatus = platform::addControl(this, new QLabel(QStringLiteral("Proxy Status"), grpProxy), QStringLiteral("txtStatus"));
-    grpTest = platform::addControl(this, new QGroupBox(QStringLiteral("Connection Test"), this), QStringLiteral("grpTest"));
+    grpTest = platform::addControl(this, new platform::GroupBox(QStringLiteral("Connection Test"), this), QStringLiteral("grpTest"));
     cmdGO = platform::addControl(this, new QPushButton(QStringLiteral("Go"), grpTest), QStringLiteral("cmdGO"));
     lblURL = platform::addControl(this, new QLabel(QStringLiteral("URL:"), grpTest), QStringLiteral("lblURL"));
     HTMLViewer1 = platform::addControl(this, new platform::HtmlView(grpTest), QStringLiteral("HTMLViewer1"));

@@ -52,7 +52,7 @@ frmWebsiteSetup::frmWebsiteSetup()
 
 void frmWebsiteSetup::createControls()
 {
-    grpWeb = platform::addControl(this, new QGroupBox(QStringLiteral("Website Notification"), this), QStringLiteral("grpWeb"));
+    grpWeb = platform::addControl(this, new platform::GroupBox(QStringLiteral("Website Notification"), this), QStringLiteral("grpWeb"));
     lblURL = platform::addControl(this, new QLabel(QStringLiteral("URL:"), grpWeb), QStringLiteral("lblURL"));
     txtURL = platform::addControl(this, new QLineEdit(kExampleStart + QStringLiteral("$Internal$&ext=$External$"), grpWeb),
                                   QStringLiteral("txtURL"));
@@ -60,7 +60,7 @@ void frmWebsiteSetup::createControls()
     cmbInsert = platform::addControl(this, new QComboBox(grpWeb), QStringLiteral("cmbInsert"));
     cmdOK = platform::addControl(this, new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
     cmdCancel = platform::addControl(this, new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
-    grpTest = platform::addControl(this, new QGroupBox(QStringLiteral("Test URL"), this), QStringLiteral("grpTest"));
+    grpTest = platform::addControl(this, new platform::GroupBox(QStringLiteral("Test URL"), this), QStringLiteral("grpTest"));
     cmdTest = platform::addControl(this, new QPushButton(QStringLiteral("Test"), grpTest), QStringLiteral("cmdTest"));
     taTest = platform::addControl(this, new QPlainTextEdit(grpTest), QStringLiteral("taTest"));
 
