@@ -8,6 +8,7 @@
 #include "localization/modLanguages.h"
 #include "platform/Browser.h"
 #include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
 #include "platform/Files.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
@@ -89,6 +90,7 @@ frmLangs::frmLangs()
     cmbLang->setCompleter(nullptr);
     cmbLang->setInsertPolicy(QComboBox::NoInsert);
     cmbLang->setGeometry(100, 92, 290, 22);
+    platform::keepTallEnoughForText(cmbLang);
     cmdOK->setGeometry(401, 90, 80, 26);
     lblSource->setGeometry(100, 118, 290, 18);
     // "Make File" at the bottom left; the other hidden buttons below the window's edge.

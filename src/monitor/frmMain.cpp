@@ -312,6 +312,8 @@ void frmMain::_CreateControls0()
     // and measured as the line shows them.
     txtStatus->setTextFormat(Qt::PlainText);
     txtStatus->setAutoFillBackground(true);
+    // It lies on the window's bottom edge: a taller line grows it upward.
+    platform::keepTallEnoughForText(txtStatus);
 
     timBanner = makeTimer(this, "timBanner", 1000);
 
@@ -347,6 +349,7 @@ void frmMain::_CreateControls0()
     cmbInterval->setEditable(true);
     cmbInterval->setInsertPolicy(QComboBox::NoInsert);
     cmbInterval->setCompleter(nullptr);
+    platform::keepTallEnoughForText(cmbInterval);
     cmbInterval->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("15"),
                            QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("360"),
                            QStringLiteral("720"), QStringLiteral("1440")});

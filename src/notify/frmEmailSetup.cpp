@@ -96,6 +96,7 @@ QComboBox* makeList(QWidget* window, QWidget* container, const char* name, const
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    platform::keepTallEnoughForText(box);
     return box;
 }
 

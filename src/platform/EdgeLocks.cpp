@@ -2,11 +2,19 @@
 
 #include "platform/Controls.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QtMath>
 #include <QWidget>
 
 namespace platform {
@@ -141,6 +149,153 @@ void put(Keeper* keeper, const Placed& p)
     p.control->setGeometry(QRect(p.left, p.top, p.width, p.height));
 }
 
+constexpr const char* kGrownProperty = "korvaneGrownBy";
+constexpr const char* kFitterName = "korvane_text_height";
+
+// Letters that reach furthest above the capitals and below the line.
+const QString kTallAndDeep = QStringLiteral("\u00c4\u00d6\u00dcgjpqy");
+
+// Whether one line of the font's tallest and deepest letters, laid in `room`
+// rows, keeps all its ink in them. A line edit centres the line's box (as tall as
+// the font's line or the letters' outline, whichever is more) in whole pixels; a
+// painter centres the font's line, rounding half a pixel down the page.
+bool lineFits(const QFontMetrics& metrics, int room, bool asLineEdit)
+{
+    const QRect ink = metrics.tightBoundingRect(kTallAndDeep);
+    int baseline = 0;
+    if (asLineEdit) {
+        const int line = qMax(metrics.boundingRect(kTallAndDeep).height(), metrics.height());
+        baseline = (room - line + 1) / 2 + metrics.ascent();
+    } else {
+        baseline = qFloor((room - metrics.height()) / 2.0 + 0.5) + metrics.ascent();
+    }
+    return baseline + ink.top() >= 0 && baseline + ink.bottom() <= room - 1;
+}
+
+// The rows a control of that height gives its line of text (the rest is frame
+// and margins), and whether a line edit lays the line out.
+int textRows(const QWidget* control, int height, bool& asLineEdit)
+{
+    asLineEdit = false;
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.rect.setHeight(height);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        asLineEdit = box->isEditable();
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).height();
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = QRect(0, 0, field->width(), height).marginsRemoved(field->contentsMargins());
+        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+        asLineEdit = true;
+        const QRect inside = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        return inside.height() - field->textMargins().top() - field->textMargins().bottom();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        const QMargins margins = label->contentsMargins();
+        return height - margins.top() - margins.bottom() - 2 * label->frameWidth() - 2 * label->margin();
+    }
+    return height;
+}
+
+// The height the control needs for its text, from its height now on up.
+int heightForText(const QWidget* control, int from)
+{
+    const QFontMetrics metrics = control->fontMetrics();
+    const int most = from + 2 * metrics.height();
+    for (int height = from; height < most; ++height) {
+        bool asLineEdit = false;
+        const int rows = textRows(control, height, asLineEdit);
+        if (lineFits(metrics, rows, asLineEdit))
+            return height;
+    }
+    return from;
+}
+
+// The free rows above and below `place` (in its container's coordinates): up to
+// the nearest control that overlaps it across, the container's edges, and in a
+// group box its title and the row under its frame line.
+std::pair<int, int> roomAround(const QWidget* control, const QRect& place)
+{
+    const QWidget* container = control->parentWidget();
+    int top = 0;
+    int bottom = container->height() - 1;
+    QList<QRect> others;
+    if (const auto* box = qobject_cast<const GroupBox*>(container)) {
+        top = box->frameLineTop() + 2;
+        if (!box->title().isEmpty())
+            others.append(box->titleRect());
+    }
+    for (const QObject* child : container->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling && sibling != control && !sibling->isWindow() && !sibling->isHidden())
+            others.append(sibling->geometry());
+    }
+    for (const QRect& other : others) {
+        if (other.right() < place.left() || other.left() > place.right() || other.intersects(place))
+            continue;
+        if (other.bottom() < place.top())
+            top = qMax(top, other.bottom() + 1);
+        else
+            bottom = qMin(bottom, other.top() - 1);
+    }
+    return {qMax(0, place.top() - top), qMax(0, bottom - place.bottom())};
+}
+
+void fitToText(QWidget* control)
+{
+    if (!control->parentWidget())
+        return;
+    // The place as designed: the place now, less what an earlier fitting added.
+    const QPoint grown = control->property(kGrownProperty).toPoint();
+    const QRect now = control->geometry();
+    const QRect designed = now.adjusted(0, grown.x(), 0, -grown.y());
+    int up = 0;
+    int down = 0;
+    const int extra = heightForText(control, designed.height()) - designed.height();
+    if (extra > 0) {
+        const auto [above, below] = roomAround(control, designed);
+        up = qMin(above, (extra + 1) / 2);
+        down = qMin(below, extra - up);
+        up = qMin(above, extra - down);
+    }
+    if (QPoint(up, down) == grown)
+        return;
+    control->setProperty(kGrownProperty, QPoint(up, down));
+    const QRect fitted = designed.adjusted(0, -up, 0, down);
+    Keeper* keeper = keeperOf(control->parentWidget(), false);
+    if (keeper && keeper->find(control))
+        setControlPlace(control, controlPlace(control).adjusted(0, fitted.top() - now.top(), 0,
+                                                                fitted.bottom() - now.bottom()));
+    else
+        control->setGeometry(fitted);
+}
+
+// Fits its control again when it is shown and when its font or style changes.
+class TextHeightKeeper : public QObject {
+public:
+    explicit TextHeightKeeper(QWidget* control) : QObject(control)
+    {
+        setObjectName(QLatin1String(kFitterName));
+        control->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* control = static_cast<QWidget*>(parent());
+        if (watched == control
+            && (event->type() == QEvent::Show
+                || ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+                    && control->isVisible())))
+            fitToText(control);
+        return false;
+    }
+};
+
 } // namespace
 
 void setContentArea(QWidget* area)
@@ -183,6 +338,15 @@ Locks controlLocks(const QWidget* control)
 void setControlLocks(QWidget* control, Locks locks)
 {
     placeControl(control, controlPlace(control), locks);
+}
+
+void keepTallEnoughForText(QWidget* control)
+{
+    if (!control || control->findChild<QObject*>(QLatin1String(kFitterName), Qt::FindDirectChildrenOnly))
+        return;
+    new TextHeightKeeper(control);
+    if (control->isVisible())
+        fitToText(control);
 }
 
 } // namespace platform

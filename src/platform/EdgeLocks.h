@@ -43,6 +43,16 @@ QRect controlPlace(const QWidget* control);
 // Moves or resizes a placed control; its locked edges keep the new distances.
 void setControlPlace(QWidget* control, const QRect& place);
 
+// Keeps a one-line control (a drop-down box, a field, a label) tall enough for
+// every letter of its font, accents over capitals and tails under the line
+// included: at a larger font than it was laid out for, its text would lose them.
+// It stays at its designed height while that is enough; otherwise it grows about
+// its middle, and no further than the controls above and below it, its
+// container's edges and a group box's frame line and title let it (all of the
+// growth goes to one side when the other has no room). It follows later changes
+// of its font and is fitted again whenever it is shown.
+void keepTallEnoughForText(QWidget* control);
+
 Locks controlLocks(const QWidget* control);
 // Locks other edges, leaving the control where it is.
 void setControlLocks(QWidget* control, Locks locks);
