@@ -7,7 +7,10 @@
 // program setup and connection settings windows. Each text's width in its
 // control's font is compared with the room the control gives it. Where a text may
 // give way (a list's headings) it ends in an ellipsis, and a field that holds an
-// address shows the address from its start.
+// address shows the address from its start. In height, every window's texts keep
+// the ink of their letters inside the rows their controls show them in, the
+// controls of a group box lie below its frame line, and no caption lies over the
+// control beside it.
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
@@ -174,9 +177,10 @@ QList<Shown> captionsIn(QWidget* window, const QWidget* within = nullptr)
 
 // Captions that reach into another control beside them: a caption's text fits
 // its own control only as long as that control does not lie over its neighbour
-// (a label stretched over the link beside it draws into the link). Each pair of
-// siblings that overlap, one of them a caption; group boxes and other containers
-// hold their controls and are left out.
+// (a label stretched over the box beside it draws into the box). Each pair of
+// siblings that overlap, one of them a caption, whatever the other is: a field,
+// a drop-down box, a list, a button. Group boxes hold their controls and are
+// left out.
 QStringList captionsOverlapping(QWidget* window)
 {
     const auto isCaption = [](const QWidget* widget) {
@@ -186,8 +190,7 @@ QStringList captionsOverlapping(QWidget* window)
     QList<QWidget*> controls;
     for (QObject* control : platform::windowControls(window))
         if (auto* widget = qobject_cast<QWidget*>(control);
-            widget && widget->isVisibleTo(window) && !qobject_cast<QGroupBox*>(widget)
-            && widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            widget && widget->isVisibleTo(window) && !qobject_cast<QGroupBox*>(widget))
             controls.append(widget);
     QStringList found;
     for (qsizetype i = 0; i < controls.size(); ++i)
@@ -198,6 +201,210 @@ QStringList captionsOverlapping(QWidget* window)
                 && a->geometry().intersects(b->geometry()))
                 found.append(a->objectName() + " over " + b->objectName());
         }
+    return found;
+}
+
+// Letters that reach above the capitals and below the line, for what a field or
+// a line may show besides the texts it holds now.
+const QString kTallAndDeep = QStringLiteral("\u00c4\u00d6\u00dcgjpqy");
+
+// Where a text's ink lies across, in its control's own rows, and the rows the
+// control shows it in: the text is whole in height when its ink lies within them.
+struct Inked {
+    QString control;
+    QString text;
+    int top;
+    int bottom;
+    QRect room;
+};
+
+// The part of the control its window shows: its own rectangle, less whatever its
+// containers cut off.
+QRect shownRect(const QWidget* control)
+{
+    QRect shown = control->rect();
+    for (const QWidget* outer = control->parentWidget(); outer; outer = outer->parentWidget()) {
+        shown &= QRect(control->mapFrom(outer, QPoint(0, 0)), outer->size());
+        if (outer->isWindow())
+            break;
+    }
+    return shown;
+}
+
+// The ink of one line of text as the painter lays it in the rectangle: at the top,
+// or with its line's height centred (the painter rounds half a pixel down the
+// page).
+Inked inkIn(const QWidget* control, const QFontMetrics& metrics, const QString& text, const QRect& laidIn,
+            Qt::Alignment alignment, const QRect& room)
+{
+    int baseline = laidIn.top() + metrics.ascent();
+    if (alignment & Qt::AlignVCenter)
+        baseline = qFloor(laidIn.top() + (laidIn.height() - metrics.height()) / 2.0 + 0.5) + metrics.ascent();
+    else if (alignment & Qt::AlignBottom)
+        baseline = laidIn.bottom() + 1 - metrics.descent();
+    const QRect ink = metrics.tightBoundingRect(text);
+    return {control->objectName(), text, baseline + ink.top(), baseline + ink.bottom(), room};
+}
+
+// A one-line field centres its line in the rectangle inside its frame and text
+// margins, in whole pixels, and draws nothing outside that rectangle.
+QList<Inked> inkInField(const QLineEdit* field, const QString& name)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.rect = field->contentsRect();
+    frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+    frame.midLineWidth = 0;
+    const QRect inside =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).marginsRemoved(field->textMargins());
+    const QFontMetrics metrics = field->fontMetrics();
+    QStringList texts = {kTallAndDeep};
+    for (const QString& text : {field->text(), field->placeholderText()})
+        if (!text.isEmpty())
+            texts.append(text);
+    if (auto* box = qobject_cast<const QComboBox*>(field->parentWidget()))
+        for (int i = 0; i < box->count(); ++i)
+            texts.append(box->itemText(i));
+    QList<Inked> inked;
+    for (const QString& text : texts) {
+        const int line = qMax(metrics.boundingRect(text).height(), metrics.height());
+        const int baseline = inside.top() + (inside.height() - line + 1) / 2 + metrics.ascent();
+        const QRect ink = metrics.tightBoundingRect(text);
+        inked.append({name, text, baseline + ink.top(), baseline + ink.bottom(), inside & shownRect(field)});
+    }
+    return inked;
+}
+
+// Every text of the window's controls, with where its ink lies across and the
+// rows it is shown in: captions of labels, buttons, tick boxes and group boxes;
+// fields with what they hold and what they may show; drop-down boxes with each of
+// their entries. With a container given, only the controls inside it.
+QList<Inked> inkOfTexts(QWidget* window, const QWidget* within = nullptr)
+{
+    QList<Inked> inked;
+    for (QObject* control : platform::windowControls(window)) {
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (!widget || !widget->isVisibleTo(window) || (within && !within->isAncestorOf(widget)))
+            continue;
+        QStyle* style = widget->style();
+        const QFontMetrics metrics = widget->fontMetrics();
+        const QRect shown = shownRect(widget);
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+            const QRect laidIn = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(),
+                                                                               label->margin(), label->margin()));
+            inked.append(inkIn(label, metrics, label->text(), laidIn, label->alignment(), shown));
+        } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect laidIn = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            inked.append(inkIn(box, metrics, box->text(), laidIn, Qt::AlignVCenter, shown));
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            option.text = radio->text();
+            const QRect laidIn = style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+            inked.append(inkIn(radio, metrics, radio->text(), laidIn, Qt::AlignVCenter, shown));
+        } else if (auto* button = qobject_cast<QPushButton*>(widget); button && !button->text().isEmpty()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect laidIn = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            inked.append(inkIn(button, metrics, button->text(), laidIn, Qt::AlignVCenter, shown));
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget); group && !group->title().isEmpty()) {
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.textAlignment = group->alignment();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect laidIn = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            inked.append(inkIn(group, metrics, group->title(), laidIn, group->alignment(), shown));
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            if (list->isEditable()) {
+                inked += inkInField(list->lineEdit(), list->objectName());
+            } else {
+                // The entry picked is drawn in the box's edit field, a pixel in from
+                // either side, and nothing outside it.
+                QStyleOptionComboBox option;
+                option.initFrom(list);
+                option.editable = false;
+                option.frame = list->hasFrame();
+                const QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+                for (int i = 0; i < list->count(); ++i)
+                    inked.append(inkIn(list, metrics, list->itemText(i), field.adjusted(1, 0, -1, 0), Qt::AlignVCenter,
+                                       field & shown));
+            }
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            inked += inkInField(field, field->objectName());
+        }
+    }
+    return inked;
+}
+
+void verifyWholeInHeight(const QList<Inked>& inked)
+{
+    QStringList cut;
+    for (const Inked& text : inked)
+        if (text.top < text.room.top() || text.bottom > text.room.bottom())
+            cut.append(QStringLiteral("%1 \"%2\": ink in rows %3 to %4, shown in %5 to %6")
+                           .arg(text.control, text.text)
+                           .arg(text.top)
+                           .arg(text.bottom)
+                           .arg(text.room.top())
+                           .arg(text.room.bottom()));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+}
+
+// The rows of a group box's frame line across its top, as the box paints it:
+// the box drawn alone, without its controls, and read in a column near its right
+// edge, past its title and clear of the frame's corner. The line is what is
+// drawn there from the top down until the box's inside begins (a style may fill
+// the inside with a shade of its own). Past the box's bottom when it draws none.
+std::pair<int, int> frameLineOf(QGroupBox* box)
+{
+    QImage drawn(box->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    box->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    const int x = box->width() - 12;
+    int top = 0;
+    while (top < drawn.height() && qAlpha(drawn.pixel(x, top)) == 0)
+        ++top;
+    if (top >= drawn.height())
+        return {top, top};
+    const QRgb inside = drawn.pixel(x, (top + drawn.height()) / 2);
+    int bottom = top;
+    while (bottom + 1 < drawn.height() && drawn.pixel(x, bottom + 1) != inside)
+        ++bottom;
+    return {top, bottom};
+}
+
+// The controls of the window's group boxes that reach up to their box's frame
+// line: each must start below it, with at least a row between them.
+QStringList controlsOnFrameLines(QWidget* window)
+{
+    QStringList found;
+    for (QObject* control : platform::windowControls(window)) {
+        auto* box = qobject_cast<QGroupBox*>(control);
+        if (!box || !box->isVisibleTo(window))
+            continue;
+        const auto [lineTop, lineBottom] = frameLineOf(box);
+        if (lineTop >= box->height()) {
+            found.append(box->objectName() + " draws no frame line");
+            continue;
+        }
+        for (QObject* inner : platform::windowControls(window)) {
+            auto* widget = qobject_cast<QWidget*>(inner);
+            if (widget && widget->parentWidget() == box && widget->isVisibleTo(window)
+                && widget->geometry().top() <= lineBottom + 1)
+                found.append(QStringLiteral("%1 starts at row %2 of %3, whose frame line is at %4 to %5")
+                                 .arg(widget->objectName())
+                                 .arg(widget->geometry().top())
+                                 .arg(box->objectName())
+                                 .arg(lineTop)
+                                 .arg(lineBottom));
+        }
+    }
     return found;
 }
 
@@ -444,6 +651,9 @@ class tst_textfit : public QObject {
 private slots:
     void initTestCase()
     {
+        // Where a text is drawn depends on the style: the windows are read as a
+        // desktop set to Fusion (Qt's own, and qt6ct's default) shows them.
+        QApplication::setStyle(QStringLiteral("Fusion"));
         systemFont = QApplication::font();
     }
 
@@ -630,6 +840,97 @@ private slots:
             QVERIFY(!shown.isEmpty() || where.contains("in Easy mode"));
         }
         verifyShown(shown);
+    }
+
+    // Every text of every window whole in height as the window opens: the ink of
+    // its letters, set on the line where the control's alignment puts it, lies in
+    // the rows the control shows it in. Fields and editable boxes are also tried
+    // with letters that reach above the capitals and below the line. Every control
+    // of a group box lies below the box's frame line, and no caption lies over a
+    // control beside it.
+    void textsShowWholeInHeight_data()
+    {
+        addColumns();
+        addRows({"main window", "e-mail setup window", "about window", "language window", "agreement window",
+                 "web setup window", "program setup window", "connection settings window",
+                 // Opened at another size of the font, the row's size chosen while it is open.
+                 "main window, font chosen while open", "e-mail setup window, font chosen while open",
+                 "language window, font chosen while open"},
+                kPoints);
+    }
+
+    void textsShowWholeInHeight()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, points);
+        QFETCH(QString, where);
+        QFETCH(QString, family);
+        QVERIFY(useFontAndLanguage(family, language, points, systemFont));
+        const bool chosenWhileOpen = where.endsWith(", font chosen while open");
+        if (chosenWhileOpen) {
+            QFont other = QApplication::font();
+            other.setPointSize(points > 9 ? 9 : 11);
+            QApplication::setFont(other);
+            where.chop(QStringLiteral(", font chosen while open").size());
+        }
+
+        QWidget* window = nullptr;
+        QList<QWidget*> pages;
+        if (where == "main window") {
+            frmMain* w = openMainWindow();
+            window = w;
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+            for (int page = 0; page < w->TabPanel1->count(); ++page)
+                pages.append(w->TabPanel1->widget(page));
+        } else if (where == "e-mail setup window") {
+            window = frmEmailSetup::get();
+            platform::showWindow(window);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->size(), QSize(840, 464));
+        } else {
+            QSize designed;
+            window = openWindow(where, designed);
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->size(), designed);
+        }
+        // A test runs no event loop of its own, so the program's font reaches the
+        // open window from the window, as it reaches every control in it.
+        const auto inheritAgain = qScopeGuard([window] { window->setFont(QFont()); });
+        if (chosenWhileOpen) {
+            QVERIFY(useFontAndLanguage(family, language, points, systemFont));
+            window->setFont(QApplication::font());
+            QCOMPARE(window->findChild<QComboBox*>()->font().pointSize(), points);
+        }
+
+        QList<Inked> inked;
+        QStringList onFrameLines;
+        QStringList overlapping;
+        const auto readWindow = [&] {
+            onFrameLines += controlsOnFrameLines(window);
+            overlapping += captionsOverlapping(window);
+        };
+        if (pages.isEmpty()) {
+            inked = inkOfTexts(window);
+            readWindow();
+        } else {
+            auto* w = static_cast<frmMain*>(window);
+            for (QWidget* page : pages) {
+                w->TabPanel1->setCurrentWidget(page);
+                const QList<Inked> onPage = inkOfTexts(window, page);
+                QVERIFY(!onPage.isEmpty());
+                inked += onPage;
+                readWindow();
+            }
+            // The status line may show any text: a path, a server's words.
+            w->txtStatus->setText(kTallAndDeep);
+            inked += inkOfTexts(window, w->centralWidget());
+        }
+        QVERIFY(!inked.isEmpty());
+        verifyWholeInHeight(inked);
+        QVERIFY2(onFrameLines.isEmpty(), qPrintable(onFrameLines.join("; ")));
+        QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(", ")));
     }
 
     // A heading too wide for its column gives way as the cells do: its start and
