@@ -184,9 +184,40 @@ private slots:
         QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
     }
 
+    // While its head start lasts, an attempt that gets no answer keeps the next
+    // address waiting: made longer than the test waits, the head start holds the
+    // race where it is, neither won nor lost, and the server hears nothing. (The
+    // test below counts on this: there the next address is reached only through
+    // the failure.)
+    void theHeadStartHoldsTheNextAttemptBack()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QSignalSpy reached(&server, &QTcpServer::newConnection);
+        DeadIPv6Route route(server.serverPort());
+        QVERIFY_ROUTE_IN_PLACE(route);
+        platform::setNextAttemptDelayOverride(3600 * 1000);
+        const auto restore = qScopeGuard([] { platform::setNextAttemptDelayOverride(std::nullopt); });
+
+        QTcpSocket socket;
+        platform::ConnectionRace race(&socket, DeadIPv6Route::kName, server.serverPort());
+        QSignalSpy won(&race, &platform::ConnectionRace::connected);
+        QSignalSpy lost(&race, &platform::ConnectionRace::failed);
+        QTRY_COMPARE_WITH_TIMEOUT(route.attemptsUnderWay(), 1, 10000);
+        // Many times the ordinary head start: the next address would have had its
+        // turn long since.
+        QTest::qWait(6 * platform::kNextAttemptDelayMs);
+        QCOMPARE(won.size(), 0);
+        QCOMPARE(lost.size(), 0);
+        QCOMPARE(reached.size(), 0);
+        QCOMPARE(route.attemptsUnderWay(), 1);
+        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    }
+
     // An attempt that fails before its head start is over (refused at once) makes
     // way for the next address there and then. The head start is made longer than
-    // the test waits: the next address can only be reached through the failure.
+    // the test waits (which the test above shows to hold): the next address can
+    // only be reached through the failure.
     void aFailedAttemptMakesWayAtOnce()
     {
         QTcpServer server;
