@@ -95,13 +95,18 @@ Shown inLabel(const QLabel* label)
     return {label->text(), widthOf(label, label->text()), label->contentsRect().width() - 2 * label->margin()};
 }
 
-Shown inCheckBox(const QCheckBox* box)
+// Where a tick box or radio button lays out its caption, beside its indicator.
+QRect captionRect(const QAbstractButton* button, QStyle::SubElement element)
 {
     QStyleOptionButton option;
-    option.initFrom(box);
-    option.text = box->text();
-    const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-    return {box->text(), widthOf(box, box->text()), caption.width()};
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(element, &option, button);
+}
+
+Shown inCheckBox(const QCheckBox* box)
+{
+    return {box->text(), widthOf(box, box->text()), captionRect(box, QStyle::SE_CheckBoxContents).width()};
 }
 
 // A button's caption, with its access key's "&" left out as the button draws it.
@@ -112,11 +117,8 @@ int captionWidthOf(const QWidget* control, const QString& text)
 
 Shown inRadioButton(const QRadioButton* button)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    const QRect caption = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
-    return {button->text(), captionWidthOf(button, button->text()), caption.width()};
+    return {button->text(), captionWidthOf(button, button->text()),
+            captionRect(button, QStyle::SE_RadioButtonContents).width()};
 }
 
 // A push button draws its caption inside its frame (and the mark of a default
@@ -138,7 +140,7 @@ Shown inPushButton(const QPushButton* button)
 
 // A group box's title starts a little in from the box's left edge and must end as
 // far in from its right edge, short of the frame's corner.
-Shown inGroupBoxTitle(const QGroupBox* box)
+QRect titleRect(const QGroupBox* box)
 {
     QStyleOptionGroupBox option;
     option.initFrom(box);
@@ -146,8 +148,12 @@ Shown inGroupBoxTitle(const QGroupBox* box)
     option.textAlignment = box->alignment();
     option.lineWidth = 1;
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    return {box->title(), captionWidthOf(box, box->title()), box->width() - 2 * label.left()};
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+}
+
+Shown inGroupBoxTitle(const QGroupBox* box)
+{
+    return {box->title(), captionWidthOf(box, box->title()), box->width() - 2 * titleRect(box).left()};
 }
 
 // Every caption the window shows on its controls: labels with a text (pictures
@@ -293,33 +299,16 @@ QList<Inked> inkOfTexts(QWidget* window, const QWidget* within = nullptr)
             const QRect laidIn = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(),
                                                                                label->margin(), label->margin()));
             inked.append(inkIn(label, metrics, label->text(), laidIn, label->alignment(), shown));
-        } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
-            QStyleOptionButton option;
-            option.initFrom(box);
-            option.text = box->text();
-            const QRect laidIn = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-            inked.append(inkIn(box, metrics, box->text(), laidIn, Qt::AlignVCenter, shown));
-        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-            QStyleOptionButton option;
-            option.initFrom(radio);
-            option.text = radio->text();
-            const QRect laidIn = style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-            inked.append(inkIn(radio, metrics, radio->text(), laidIn, Qt::AlignVCenter, shown));
-        } else if (auto* button = qobject_cast<QPushButton*>(widget); button && !button->text().isEmpty()) {
-            QStyleOptionButton option;
-            option.initFrom(button);
-            option.text = button->text();
-            const QRect laidIn = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            inked.append(inkIn(button, metrics, button->text(), laidIn, Qt::AlignVCenter, shown));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
+                   button && !button->text().isEmpty() && !qobject_cast<QToolButton*>(button)) {
+            // Tick boxes, radio buttons and push buttons centre their caption in its
+            // place.
+            const QStyle::SubElement element = qobject_cast<QCheckBox*>(button)      ? QStyle::SE_CheckBoxContents
+                                               : qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                                                                                     : QStyle::SE_PushButtonContents;
+            inked.append(inkIn(button, metrics, button->text(), captionRect(button, element), Qt::AlignVCenter, shown));
         } else if (auto* group = qobject_cast<QGroupBox*>(widget); group && !group->title().isEmpty()) {
-            QStyleOptionGroupBox option;
-            option.initFrom(group);
-            option.text = group->title();
-            option.textAlignment = group->alignment();
-            option.lineWidth = 1;
-            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-            const QRect laidIn = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
-            inked.append(inkIn(group, metrics, group->title(), laidIn, group->alignment(), shown));
+            inked.append(inkIn(group, metrics, group->title(), titleRect(group), group->alignment(), shown));
         } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
             if (list->isEditable()) {
                 inked += inkInField(list->lineEdit(), list->objectName());
