@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QImage>
+#include <QtMath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -41,75 +42,131 @@ GroupBox::GroupBox(QWidget* parent) : QGroupBox(parent) {}
 
 GroupBox::GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
-QRect GroupBox::titleRect() const
+namespace {
+
+// How far in from the frame's corner a title moved onto the line starts, as Qt's
+// own styles that draw it there have it.
+constexpr int kTitleIndent = 8;
+
+} // namespace
+
+QRect GroupBox::styleTitleRect() const
 {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     return style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
 }
 
-int GroupBox::frameLineTop() const
+QRect GroupBox::titleRect() const
 {
-    if (title().isEmpty())
-        return styleFrameTop();
-    return qMin(styleFrameTop(), titleRect().center().y());
+    return styleTitleRect().translated(titleIndent(), 0);
 }
 
-int GroupBox::styleFrameTop() const
+int GroupBox::lift() const
 {
-    if (m_styleFrameTop >= 0)
-        return m_styleFrameTop;
-    if (width() <= 0 || height() <= 0)
+    if (title().isEmpty())
         return 0;
+    return qMax(0, styleLine().top - styleTitleRect().center().y());
+}
+
+int GroupBox::titleIndent() const
+{
+    if (lift() == 0)
+        return 0;
+    return layoutDirection() == Qt::RightToLeft ? -kTitleIndent : kTitleIndent;
+}
+
+int GroupBox::frameLineTop() const
+{
+    return styleLine().top - lift();
+}
+
+int GroupBox::frameLineBottom() const
+{
+    return frameLineTop() + styleLine().rows - 1;
+}
+
+GroupBox::Line GroupBox::styleLine() const
+{
+    const QString readFor = QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(quintptr(style()))
+                                .arg(font().key())
+                                .arg(title().isEmpty())
+                                .arg(isCheckable())
+                                .arg(devicePixelRatioF());
+    if (readFor == m_lineReadFor)
+        return m_line;
+    if (width() <= 0 || height() <= 0)
+        return {};
+    // The frame alone, drawn as the style draws it, read down two columns: the
+    // middle and near the right-hand edge, past the corner. A style that breaks
+    // its line for the title (wherever the title reaches) still draws it in one
+    // of them.
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     option.subControls = QStyle::SC_GroupBoxFrame;
-    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = devicePixelRatioF();
+    QImage frame(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
     frame.fill(Qt::transparent);
     {
         QPainter painter(&frame);
         style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
     }
-    // Down the middle, where the title does not reach.
-    const int x = frame.width() / 2;
-    int top = 0;
-    while (top < frame.height() && qAlpha(frame.pixel(x, top)) == 0)
-        ++top;
-    m_styleFrameTop = top < frame.height() ? top : 0;
-    return m_styleFrameTop;
-}
-
-void GroupBox::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-        m_styleFrameTop = -1;
-    QGroupBox::changeEvent(event);
+    int top = frame.height();
+    int across = 0;
+    for (const int x : {frame.width() / 2, qMax(0, frame.width() - int(12 * ratio))}) {
+        int row = 0;
+        while (row < frame.height() && qAlpha(frame.pixel(x, row)) == 0)
+            ++row;
+        if (row < top) {
+            top = row;
+            across = x;
+        }
+    }
+    if (top >= frame.height())
+        return {};
+    // The line is what is drawn from there down until the inside of the box
+    // begins (a style may shade the inside), at most a few rows.
+    const QRgb inside = frame.pixel(across, (top + frame.height()) / 2);
+    int rows = 1;
+    while (rows < int(4 * ratio) && top + rows < frame.height() && frame.pixel(across, top + rows) != inside)
+        ++rows;
+    m_line = {int(top / ratio), qMax(1, qCeil(rows / ratio))};
+    m_lineReadFor = readFor;
+    return m_line;
 }
 
 void GroupBox::paintEvent(QPaintEvent* event)
 {
-    QStylePainter painter(this);
+    const int up = lift();
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    const int shift = styleFrameTop() - frameLineTop();
-    if (shift <= 0 || !(option.subControls & QStyle::SC_GroupBoxFrame)) {
+    if (up == 0 || !(option.subControls & QStyle::SC_GroupBoxFrame)) {
         QGroupBox::paintEvent(event);
         return;
     }
-    // The frame as the style draws it, taller by the shift and moved up by it:
-    // its top line runs through the title's middle, its bottom stays where it was.
+    QStylePainter painter(this);
+    // The frame as the style draws it, taller by the lift and moved up by it: its
+    // top line runs through the title's middle, its bottom stays where it was.
     // The line breaks for the title, with a little room on either side.
     QStyleOptionGroupBox frame = option;
     frame.subControls = QStyle::SC_GroupBoxFrame;
-    frame.rect.setHeight(frame.rect.height() + shift);
-    const QRect title = titleRect();
+    frame.rect.setHeight(frame.rect.height() + up);
+    QRect title = titleRect();
+    if (option.subControls & QStyle::SC_GroupBoxCheckBox)
+        title |= style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this)
+                     .translated(titleIndent(), 0);
+    const QRect gap(title.left() - 2, frameLineTop(), title.width() + 4, frameLineBottom() - frameLineTop() + 1);
     painter.save();
-    painter.setClipRegion(QRegion(rect()) - title.adjusted(-2, 0, 2, 0));
-    painter.translate(0, -shift);
+    painter.setClipRegion(QRegion(rect()) - gap);
+    painter.translate(0, -up);
     painter.drawComplexControl(QStyle::CC_GroupBox, frame);
     painter.restore();
+    // The title (and a tick box, for a box that has one), moved in from the corner.
     QStyleOptionGroupBox rest = option;
     rest.subControls &= ~QStyle::SC_GroupBoxFrame;
+    painter.translate(titleIndent(), 0);
     painter.drawComplexControl(QStyle::CC_GroupBox, rest);
 }
 

@@ -60,27 +60,41 @@ public:
 // desktop styles draw it. A style that draws the title above the line (Fusion)
 // puts the line a whole title's height down the box, over the first row of
 // controls placed under the title; here the line is drawn as that style draws
-// it, only higher, and broken around the title.
+// it, only higher, broken around the title, and the title moves in from the
+// frame's corner.
 class GroupBox : public QGroupBox {
     Q_OBJECT
 public:
     explicit GroupBox(QWidget* parent = nullptr);
     GroupBox(const QString& title, QWidget* parent = nullptr);
 
-    // Where the title is drawn, and the row the frame line's top runs along, in
-    // the box's own coordinates.
+    // Where the title is drawn, in the box's own coordinates.
     QRect titleRect() const;
+    // The first and the last row of the frame line across the box's top.
     int frameLineTop() const;
+    int frameLineBottom() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    // How far down the box the style draws the top of its frame: read once from
-    // the frame drawn alone, again after a change of style or font.
-    int styleFrameTop() const;
-    mutable int m_styleFrameTop = -1;
+    // The style's own frame: the first row of its top line and the rows the line
+    // takes.
+    struct Line {
+        int top = 0;
+        int rows = 1;
+    };
+    Line styleLine() const;
+    QRect styleTitleRect() const;
+    // How far up the frame is moved to run through the title (0 when the style
+    // draws it there already), and how far in the title moves with it.
+    int lift() const;
+    int titleIndent() const;
+
+    // What the style's line was read for (style, font, title or none, tick box),
+    // and what was read.
+    mutable QString m_lineReadFor;
+    mutable Line m_line;
 };
 
 // A picture well: shows a picture and carries no text of its own, so translation
