@@ -158,16 +158,19 @@ const QString kTallAndDeep = QStringLiteral("\u00c4\u00d6\u00dcgjpqy");
 // Whether one line of the font's tallest and deepest letters, laid in `room`
 // rows, keeps all its ink in them. A line edit centres the line's box (as tall as
 // the font's line or the letters' outline, whichever is more) in whole pixels; a
-// painter centres the font's line, rounding half a pixel down the page.
-bool lineFits(const QFontMetrics& metrics, int room, bool asLineEdit)
+// painter centres the font's line as it is, in fractions of a pixel, and draws
+// on the nearest row.
+bool lineFits(const QFont& font, int room, bool asLineEdit)
 {
+    const QFontMetrics metrics(font);
     const QRect ink = metrics.tightBoundingRect(kTallAndDeep);
     int baseline = 0;
     if (asLineEdit) {
         const int line = qMax(metrics.boundingRect(kTallAndDeep).height(), metrics.height());
         baseline = (room - line + 1) / 2 + metrics.ascent();
     } else {
-        baseline = qFloor((room - metrics.height()) / 2.0 + 0.5) + metrics.ascent();
+        const QFontMetricsF exact(font);
+        baseline = qRound((room - exact.height()) / 2 + exact.ascent());
     }
     return baseline + ink.top() >= 0 && baseline + ink.bottom() <= room - 1;
 }
@@ -196,8 +199,9 @@ int textRows(const QWidget* control, int height, bool& asLineEdit)
         return inside.height() - field->textMargins().top() - field->textMargins().bottom();
     }
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        const QMargins margins = label->contentsMargins();
-        return height - margins.top() - margins.bottom() - 2 * label->frameWidth() - 2 * label->margin();
+        // Its contents lie inside its frame and contents margins, its text inside
+        // its margin besides.
+        return height - (label->height() - label->contentsRect().height()) - 2 * label->margin();
     }
     return height;
 }
@@ -205,12 +209,11 @@ int textRows(const QWidget* control, int height, bool& asLineEdit)
 // The height the control needs for its text, from its height now on up.
 int heightForText(const QWidget* control, int from)
 {
-    const QFontMetrics metrics = control->fontMetrics();
-    const int most = from + 2 * metrics.height();
+    const int most = from + 2 * control->fontMetrics().height();
     for (int height = from; height < most; ++height) {
         bool asLineEdit = false;
         const int rows = textRows(control, height, asLineEdit);
-        if (lineFits(metrics, rows, asLineEdit))
+        if (lineFits(control->font(), rows, asLineEdit))
             return height;
     }
     return from;
@@ -218,17 +221,20 @@ int heightForText(const QWidget* control, int from)
 
 // The free rows above and below `place` (in its container's coordinates): up to
 // the nearest control that overlaps it across, the container's edges, and in a
-// group box its title and the row under its frame line.
+// group box its title and a clear row under its frame line.
 std::pair<int, int> roomAround(const QWidget* control, const QRect& place)
 {
     const QWidget* container = control->parentWidget();
     int top = 0;
-    int bottom = container->height() - 1;
+    // A page of a tab panel is sized only as it is shown: its size is worked out.
+    int bottom = frameOf(container).height() - 1;
     QList<QRect> others;
     if (const auto* box = qobject_cast<const GroupBox*>(container)) {
-        top = box->frameLineTop() + 2;
-        if (!box->title().isEmpty())
-            others.append(box->titleRect());
+        top = box->frameLineBottom() + 2;
+        // Never into the title, also where a large font's title reaches the row.
+        const QRect title = box->titleRect();
+        if (!box->title().isEmpty() && title.right() >= place.left() && title.left() <= place.right())
+            top = qMax(top, title.bottom() + 1);
     }
     for (const QObject* child : container->children()) {
         const auto* sibling = qobject_cast<const QWidget*>(child);
