@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: its controls, the lookups, the
 // change log, the interval, the opening and closing, and the status-bar menu.
+#include "DesignFont.h"
 #include "FilePermissionsHold.h"
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
@@ -482,6 +483,8 @@ private slots:
         QFETCH(QString, locks);
         QFETCH(bool, shown);
         QFETCH(QString, text);
+        const DesignFont designed;
+        QVERIFY2(designed.installed(), "Noto Sans is not installed");
         // Untranslated: the texts the window is built with.
         modLanguages::bNoTrans = true;
         frmMain* w = open();

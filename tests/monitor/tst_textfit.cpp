@@ -142,6 +142,9 @@ Shown inPushButton(const QPushButton* button)
 // far in from its right edge, short of the frame's corner.
 QRect titleRect(const QGroupBox* box)
 {
+    // Drawn on the frame line, moved in from the corner.
+    if (auto* onLine = qobject_cast<const platform::GroupBox*>(box))
+        return onLine->titleRect();
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
@@ -238,18 +241,21 @@ QRect shownRect(const QWidget* control)
 }
 
 // The ink of one line of text as the painter lays it in the rectangle: at the top,
-// or with its line's height centred (the painter rounds half a pixel down the
-// page).
-Inked inkIn(const QWidget* control, const QFontMetrics& metrics, const QString& text, const QRect& laidIn,
-            Qt::Alignment alignment, const QRect& room)
+// the bottom, or with its line's height centred, all in the font's exact measures,
+// then drawn on the nearest row. What reaches out of the rectangle is cut off
+// there, as it is at the control's own edges.
+Inked inkIn(const QWidget* control, const QString& text, const QRect& laidIn, Qt::Alignment alignment,
+            const QRect& shown)
 {
-    int baseline = laidIn.top() + metrics.ascent();
+    const QFontMetricsF exact(control->font());
+    qreal baseline = laidIn.top() + exact.ascent();
     if (alignment & Qt::AlignVCenter)
-        baseline = qFloor(laidIn.top() + (laidIn.height() - metrics.height()) / 2.0 + 0.5) + metrics.ascent();
+        baseline = laidIn.top() + (laidIn.height() - exact.height()) / 2 + exact.ascent();
     else if (alignment & Qt::AlignBottom)
-        baseline = laidIn.bottom() + 1 - metrics.descent();
-    const QRect ink = metrics.tightBoundingRect(text);
-    return {control->objectName(), text, baseline + ink.top(), baseline + ink.bottom(), room};
+        baseline = laidIn.top() + laidIn.height() - exact.descent();
+    const QRect ink = control->fontMetrics().tightBoundingRect(text);
+    return {control->objectName(), text, qRound(baseline) + ink.top(), qRound(baseline) + ink.bottom(),
+            laidIn & shown};
 }
 
 // A one-line field centres its line in the rectangle inside its frame and text
@@ -293,12 +299,11 @@ QList<Inked> inkOfTexts(QWidget* window, const QWidget* within = nullptr)
         if (!widget || !widget->isVisibleTo(window) || (within && !within->isAncestorOf(widget)))
             continue;
         QStyle* style = widget->style();
-        const QFontMetrics metrics = widget->fontMetrics();
         const QRect shown = shownRect(widget);
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
             const QRect laidIn = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(),
                                                                                label->margin(), label->margin()));
-            inked.append(inkIn(label, metrics, label->text(), laidIn, label->alignment(), shown));
+            inked.append(inkIn(label, label->text(), laidIn, label->alignment(), shown));
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
                    button && !button->text().isEmpty() && !qobject_cast<QToolButton*>(button)) {
             // Tick boxes, radio buttons and push buttons centre their caption in its
@@ -306,9 +311,9 @@ QList<Inked> inkOfTexts(QWidget* window, const QWidget* within = nullptr)
             const QStyle::SubElement element = qobject_cast<QCheckBox*>(button)      ? QStyle::SE_CheckBoxContents
                                                : qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
                                                                                      : QStyle::SE_PushButtonContents;
-            inked.append(inkIn(button, metrics, button->text(), captionRect(button, element), Qt::AlignVCenter, shown));
+            inked.append(inkIn(button, button->text(), captionRect(button, element), Qt::AlignVCenter, shown));
         } else if (auto* group = qobject_cast<QGroupBox*>(widget); group && !group->title().isEmpty()) {
-            inked.append(inkIn(group, metrics, group->title(), titleRect(group), group->alignment(), shown));
+            inked.append(inkIn(group, group->title(), titleRect(group), group->alignment(), shown));
         } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
             if (list->isEditable()) {
                 inked += inkInField(list->lineEdit(), list->objectName());
@@ -321,8 +326,8 @@ QList<Inked> inkOfTexts(QWidget* window, const QWidget* within = nullptr)
                 option.frame = list->hasFrame();
                 const QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
                 for (int i = 0; i < list->count(); ++i)
-                    inked.append(inkIn(list, metrics, list->itemText(i), field.adjusted(1, 0, -1, 0), Qt::AlignVCenter,
-                                       field & shown));
+                    inked.append(
+                        inkIn(list, list->itemText(i), field.adjusted(1, 0, -1, 0), Qt::AlignVCenter, shown));
             }
         } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
             inked += inkInField(field, field->objectName());

@@ -2,6 +2,7 @@
 // Easy mode, the Insert list, OK and Cancel, its layout and keyboard order, and
 // the test send against real servers on loopback with its transcript and Copy.
 #include "AiosmtpdServer.h"
+#include "DesignFont.h"
 #include "MainWindowFixture.h"
 #include "ScriptedSmtpServer.h"
 #include "TestCertificates.h"
@@ -661,6 +662,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, place);
+        const DesignFont designed;
+        QVERIFY2(designed.installed(), "Noto Sans is not installed");
         frmEmailSetup* w = openSetup();
         auto* control = w->findChild<QWidget*>(name);
         QVERIFY(control);

@@ -1,0 +1,262 @@
+// One-line controls that keep their text whole in height: a drop-down box or a
+// label laid out for a smaller font grows, when its font's letters need more rows,
+// about its middle and only into the room it has, and gives the rows back when
+// the font gets smaller again. Group boxes draw their frame line through their
+// title. The fonts are set by pixel size, so any family needs the room they need.
+#include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyleFactory>
+#include <QtTest>
+
+namespace {
+
+// Far taller than the 20 rows the boxes are laid out with, and far smaller.
+QFont bigFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(26);
+    return font;
+}
+
+QFont smallFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(9);
+    return font;
+}
+
+// The rows a drop-down box gives its text: its edit field.
+int textRows(const QComboBox* box)
+{
+    return box->lineEdit()->height();
+}
+
+// The rows the ink of accented capitals and tails takes in the control's font.
+int inkRows(const QWidget* control)
+{
+    return control->fontMetrics().tightBoundingRect(QStringLiteral("\u00c4\u00c5gjpqy")).height();
+}
+
+} // namespace
+
+class tst_textheight : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> window;
+
+    QWidget* openWindow()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(300, 200);
+        platform::setContentArea(window.get());
+        return window.get();
+    }
+
+private slots:
+    void cleanup()
+    {
+        window.reset();
+    }
+
+    // A box in the row at y 80; what lies around it decides where its growth goes.
+    void growsAboutItsMiddleIntoTheRoomItHas_data()
+    {
+        QTest::addColumn<QRect>("above");  // a neighbour above it (none: empty)
+        QTest::addColumn<QRect>("below");  // and below it
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QString>("expect");  // "middle", "down", "up" or "boxed in"
+        const QRect row(20, 80, 120, 20);
+        QTest::newRow("free on both sides") << QRect() << QRect() << row << "middle";
+        // Neighbours that do not overlap it across leave it free.
+        QTest::newRow("neighbours beside it") << QRect(150, 40, 100, 40) << QRect(150, 100, 100, 40) << row
+                                              << "middle";
+        QTest::newRow("a neighbour just above") << QRect(0, 60, 200, 20) << QRect() << row << "down";
+        QTest::newRow("a neighbour just below") << QRect() << QRect(0, 100, 200, 20) << row << "up";
+        QTest::newRow("on the window's bottom edge") << QRect() << QRect() << QRect(20, 180, 120, 20) << "up";
+        QTest::newRow("neighbours a few rows away") << QRect(0, 60, 200, 17) << QRect(0, 103, 200, 20) << row
+                                                    << "boxed in";
+    }
+
+    void growsAboutItsMiddleIntoTheRoomItHas()
+    {
+        QFETCH(QRect, above);
+        QFETCH(QRect, below);
+        QFETCH(QRect, box);
+        QFETCH(QString, expect);
+        QWidget* w = openWindow();
+        for (const QRect& place : {above, below})
+            if (place.isValid())
+                platform::makeControl<QLabel>(w, w, "neighbour", place, platform::Lock::Left | platform::Lock::Top);
+        auto* list = platform::makeControl<QComboBox>(w, w, "list", box, platform::Lock::Left | platform::Lock::Top);
+        list->setEditable(true);
+        list->setFont(bigFont());
+        platform::keepTallEnoughForText(list);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        const QRect grown = list->geometry();
+        const int up = box.top() - grown.top();
+        const int down = grown.bottom() - box.bottom();
+        const QString seen = QStringLiteral("from %1 to %2 grown up %3, down %4")
+                                 .arg(box.top()).arg(box.bottom()).arg(up).arg(down);
+        QCOMPARE(grown.left(), box.left());
+        QCOMPARE(grown.width(), box.width());
+        QVERIFY2(up >= 0 && down >= 0 && up + down > 0, qPrintable(seen));
+        if (expect == "middle") {
+            QVERIFY2(qAbs(up - down) <= 1, qPrintable(seen));
+            QVERIFY2(textRows(list) >= inkRows(list), qPrintable(seen));
+        } else if (expect == "down") {
+            QVERIFY2(up == 0, qPrintable(seen));
+            QVERIFY2(textRows(list) >= inkRows(list), qPrintable(seen));
+        } else if (expect == "up") {
+            QVERIFY2(down == 0, qPrintable(seen));
+            QVERIFY2(textRows(list) >= inkRows(list), qPrintable(seen));
+        } else {
+            // All the room there is, and not a row of its neighbours'.
+            QCOMPARE(grown.top(), above.bottom() + 1);
+            QCOMPARE(grown.bottom(), below.top() - 1);
+        }
+    }
+
+    // The font made small again, the box stands where it was laid out; made large
+    // again, it grows as before.
+    void aSmallerFontGivesTheDesignedPlaceBack()
+    {
+        QWidget* w = openWindow();
+        const QRect designed(20, 80, 120, 20);
+        auto* list = platform::makeControl<QComboBox>(w, w, "list", designed, platform::Lock::Left | platform::Lock::Top);
+        list->setEditable(true);
+        list->setFont(bigFont());
+        platform::keepTallEnoughForText(list);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect grown = list->geometry();
+        QVERIFY(grown.height() > designed.height());
+
+        list->setFont(smallFont());
+        QCOMPARE(list->geometry(), designed);
+        QCOMPARE(platform::controlPlace(list), designed);
+        list->setFont(bigFont());
+        QCOMPARE(list->geometry(), grown);
+    }
+
+    // A status line on the window's bottom edge, locked to it: grown upward, it
+    // keeps its height and its edge when the window is made taller.
+    void aGrownControlKeepsItsLockedEdges()
+    {
+        QWidget* w = openWindow();
+        auto* status = platform::makeControl<QLabel>(w, w, "status", {0, 182, 300, 18},
+                                                     platform::Lock::Left | platform::Lock::Right | platform::Lock::Bottom);
+        status->setText(QStringLiteral("Complete"));
+        status->setFont(bigFont());
+        platform::keepTallEnoughForText(status);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect grown = status->geometry();
+        QCOMPARE(grown.bottom(), 199);
+        QVERIFY2(grown.height() >= inkRows(status), qPrintable(QString::number(grown.height())));
+
+        w->resize(400, 260);
+        QTRY_COMPARE(status->geometry(), QRect(0, 260 - grown.height(), 400, grown.height()));
+    }
+
+    // Whatever the style and however long the title, the box's frame line runs
+    // through its title: read from the box drawn alone, near its right-hand edge,
+    // past the title. Fusion draws it lower of its own accord, Qt's Windows style
+    // there already (breaking it wherever the title reaches).
+    void theFrameLineRunsThroughTheTitle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("fontChanged");  // made larger while it is shown
+        for (const QString style : {"Fusion", "Windows"}) {
+            QTest::addRow("%s, short title", qPrintable(style)) << style << "Settings" << false;
+            QTest::addRow("%s, title over half the box", qPrintable(style))
+                << style << "When the external address of this computer changes" << false;
+            QTest::addRow("%s, font made larger", qPrintable(style)) << style << "Settings" << true;
+        }
+    }
+
+    void theFrameLineRunsThroughTheTitle()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, title);
+        QFETCH(bool, fontChanged);
+        std::unique_ptr<QStyle> drawnIn(QStyleFactory::create(style));
+        QVERIFY(drawnIn);
+        QWidget* w = openWindow();
+        auto* group = platform::makeControl<platform::GroupBox>(w, w, "group", {10, 10, 280, 150},
+                                                                platform::Lock::Left | platform::Lock::Top);
+        group->setStyle(drawnIn.get());
+        group->setTitle(title);
+        // A long title in the small font reaches past the middle, short of the edge.
+        const bool longTitle = title.size() > 20;
+        group->setFont(fontChanged || longTitle ? smallFont() : bigFont());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (fontChanged) {
+            group->grab();
+            group->setFont(bigFont());
+        }
+
+        QImage drawn(group->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        group->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        const int x = drawn.width() - 12;
+        int line = 0;
+        while (line < drawn.height() && qAlpha(drawn.pixel(x, line)) == 0)
+            ++line;
+        const QRect shown = group->titleRect();
+        QVERIFY(!longTitle || (shown.right() > group->width() / 2 && shown.right() < x));
+        QVERIFY2(shown.top() <= line && line <= shown.bottom(),
+                 qPrintable(QStringLiteral("line at %1, title from %2 to %3").arg(line).arg(shown.top()).arg(shown.bottom())));
+        QVERIFY2(group->frameLineTop() <= line + 1 && line <= group->frameLineBottom(),
+                 qPrintable(QStringLiteral("line at %1, said to be at %2 to %3")
+                                .arg(line).arg(group->frameLineTop()).arg(group->frameLineBottom())));
+        // The frame keeps its corner: the line starts left of the title.
+        bool beforeTitle = false;
+        for (int across = 0; across < shown.left() - 2; ++across)
+            for (int down = group->frameLineTop(); down <= group->frameLineBottom(); ++down)
+                beforeTitle = beforeTitle || qAlpha(drawn.pixel(across, down)) != 0;
+        QVERIFY2(beforeTitle, qPrintable(QStringLiteral("title from %1 across").arg(shown.left())));
+        group->setStyle(nullptr);
+    }
+
+    // In a group box the frame line runs through the title's middle, and a box in
+    // the first row under the title grows no higher than a row below the line and
+    // never into the title.
+    void inAGroupBoxTheLineAndTheTitleStayClear()
+    {
+        QWidget* w = openWindow();
+        auto* group = platform::makeControl<platform::GroupBox>(w, w, "group", {10, 10, 280, 150},
+                                                                platform::Lock::Left | platform::Lock::Top);
+        group->setTitle(QStringLiteral("Settings"));
+        group->setFont(bigFont());
+        // Under the title, as far down as its first row would be laid out.
+        const int row = 10 + group->titleRect().bottom() + 3;
+        auto* list = platform::makeControl<QComboBox>(w, group, "list", {20, row, 120, 20},
+                                                      platform::Lock::Left | platform::Lock::Top);
+        list->setEditable(true);
+        list->setFont(bigFont());
+        platform::keepTallEnoughForText(list);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        const QRect title = group->titleRect();
+        QVERIFY(group->frameLineTop() <= title.center().y() && title.center().y() <= group->frameLineBottom() + 1);
+        const QRect grown = list->geometry();
+        QVERIFY(grown.height() > 20);
+        QVERIFY2(grown.top() > group->frameLineBottom() + 1 && grown.top() > title.bottom(),
+                 qPrintable(QStringLiteral("starts at %1; line at %2 to %3, title down to %4")
+                                .arg(grown.top()).arg(group->frameLineTop()).arg(group->frameLineBottom())
+                                .arg(title.bottom())));
+    }
+};
+
+QTEST_MAIN(tst_textheight)
+#include "tst_textheight.moc"
