@@ -159,17 +159,24 @@ Shown inGroupBoxTitle(const QGroupBox* box)
     return {box->title(), captionWidthOf(box, box->title()), box->width() - 2 * titleRect(box).left()};
 }
 
+// The controls the window shows (those it keeps hidden show nothing), in the order
+// they were made; with a container given, only the controls inside it.
+QList<QWidget*> shownControls(QWidget* window, const QWidget* within = nullptr)
+{
+    QList<QWidget*> shown;
+    for (QObject* control : platform::windowControls(window))
+        if (auto* widget = qobject_cast<QWidget*>(control);
+            widget && widget->isVisibleTo(window) && (!within || within->isAncestorOf(widget)))
+            shown.append(widget);
+    return shown;
+}
+
 // Every caption the window shows on its controls: labels with a text (pictures
 // left out), push buttons, check boxes, radio buttons and group box titles.
-// Controls the window keeps hidden show nothing. With a container given, only the
-// controls inside it.
 QList<Shown> captionsIn(QWidget* window, const QWidget* within = nullptr)
 {
     QList<Shown> shown;
-    for (QObject* control : platform::windowControls(window)) {
-        auto* widget = qobject_cast<QWidget*>(control);
-        if (!widget || !widget->isVisibleTo(window) || (within && !within->isAncestorOf(widget)))
-            continue;
+    for (QWidget* widget : shownControls(window, within)) {
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
             shown.append(inLabel(label));
         else if (auto* button = qobject_cast<QPushButton*>(widget))
@@ -196,11 +203,8 @@ QStringList captionsOverlapping(QWidget* window)
         const auto* label = qobject_cast<const QLabel*>(widget);
         return (label && !label->text().isEmpty()) || qobject_cast<const QAbstractButton*>(widget);
     };
-    QList<QWidget*> controls;
-    for (QObject* control : platform::windowControls(window))
-        if (auto* widget = qobject_cast<QWidget*>(control);
-            widget && widget->isVisibleTo(window) && !qobject_cast<QGroupBox*>(widget))
-            controls.append(widget);
+    QList<QWidget*> controls = shownControls(window);
+    controls.removeIf([](const QWidget* widget) { return qobject_cast<const QGroupBox*>(widget) != nullptr; });
     QStringList found;
     for (qsizetype i = 0; i < controls.size(); ++i)
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
@@ -294,10 +298,7 @@ QList<Inked> inkInField(const QLineEdit* field, const QString& name)
 QList<Inked> inkOfTexts(QWidget* window, const QWidget* within = nullptr)
 {
     QList<Inked> inked;
-    for (QObject* control : platform::windowControls(window)) {
-        auto* widget = qobject_cast<QWidget*>(control);
-        if (!widget || !widget->isVisibleTo(window) || (within && !within->isAncestorOf(widget)))
-            continue;
+    for (QWidget* widget : shownControls(window, within)) {
         QStyle* style = widget->style();
         const QRect shown = shownRect(widget);
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
@@ -378,19 +379,18 @@ std::pair<int, int> frameLineOf(QGroupBox* box)
 QStringList controlsOnFrameLines(QWidget* window)
 {
     QStringList found;
-    for (QObject* control : platform::windowControls(window)) {
+    const QList<QWidget*> controls = shownControls(window);
+    for (QWidget* control : controls) {
         auto* box = qobject_cast<QGroupBox*>(control);
-        if (!box || !box->isVisibleTo(window))
+        if (!box)
             continue;
         const auto [lineTop, lineBottom] = frameLineOf(box);
         if (lineTop >= box->height()) {
             found.append(box->objectName() + " draws no frame line");
             continue;
         }
-        for (QObject* inner : platform::windowControls(window)) {
-            auto* widget = qobject_cast<QWidget*>(inner);
-            if (widget && widget->parentWidget() == box && widget->isVisibleTo(window)
-                && widget->geometry().top() <= lineBottom + 1)
+        for (const QWidget* widget : controls) {
+            if (widget->parentWidget() == box && widget->geometry().top() <= lineBottom + 1)
                 found.append(QStringLiteral("%1 starts at row %2 of %3, whose frame line is at %4 to %5")
                                  .arg(widget->objectName())
                                  .arg(widget->geometry().top())

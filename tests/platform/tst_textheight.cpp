@@ -30,6 +30,18 @@ QFont smallFont()
     return font;
 }
 
+// An editable drop-down box laid out 20 rows high in the container, in the big
+// font, kept tall enough for its text.
+QComboBox* bigBox(QWidget* window, QWidget* container, const QRect& place)
+{
+    auto* box = platform::makeControl<QComboBox>(window, container, "list", place,
+                                                 platform::Lock::Left | platform::Lock::Top);
+    box->setEditable(true);
+    box->setFont(bigFont());
+    platform::keepTallEnoughForText(box);
+    return box;
+}
+
 // The rows a drop-down box gives its text: its edit field.
 int textRows(const QComboBox* box)
 {
@@ -92,10 +104,7 @@ private slots:
         for (const QRect& place : {above, below})
             if (place.isValid())
                 platform::makeControl<QLabel>(w, w, "neighbour", place, platform::Lock::Left | platform::Lock::Top);
-        auto* list = platform::makeControl<QComboBox>(w, w, "list", box, platform::Lock::Left | platform::Lock::Top);
-        list->setEditable(true);
-        list->setFont(bigFont());
-        platform::keepTallEnoughForText(list);
+        QComboBox* list = bigBox(w, w, box);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
@@ -107,20 +116,19 @@ private slots:
         QCOMPARE(grown.left(), box.left());
         QCOMPARE(grown.width(), box.width());
         QVERIFY2(up >= 0 && down >= 0 && up + down > 0, qPrintable(seen));
-        if (expect == "middle") {
-            QVERIFY2(qAbs(up - down) <= 1, qPrintable(seen));
-            QVERIFY2(textRows(list) >= inkRows(list), qPrintable(seen));
-        } else if (expect == "down") {
-            QVERIFY2(up == 0, qPrintable(seen));
-            QVERIFY2(textRows(list) >= inkRows(list), qPrintable(seen));
-        } else if (expect == "up") {
-            QVERIFY2(down == 0, qPrintable(seen));
-            QVERIFY2(textRows(list) >= inkRows(list), qPrintable(seen));
-        } else {
+        if (expect == "boxed in") {
             // All the room there is, and not a row of its neighbours'.
             QCOMPARE(grown.top(), above.bottom() + 1);
             QCOMPARE(grown.bottom(), below.top() - 1);
+            return;
         }
+        QVERIFY2(textRows(list) >= inkRows(list), qPrintable(seen));
+        if (expect == "middle")
+            QVERIFY2(qAbs(up - down) <= 1, qPrintable(seen));
+        else if (expect == "down")
+            QVERIFY2(up == 0, qPrintable(seen));
+        else
+            QVERIFY2(down == 0, qPrintable(seen));
     }
 
     // The font made small again, the box stands where it was laid out; made large
@@ -129,10 +137,7 @@ private slots:
     {
         QWidget* w = openWindow();
         const QRect designed(20, 80, 120, 20);
-        auto* list = platform::makeControl<QComboBox>(w, w, "list", designed, platform::Lock::Left | platform::Lock::Top);
-        list->setEditable(true);
-        list->setFont(bigFont());
-        platform::keepTallEnoughForText(list);
+        QComboBox* list = bigBox(w, w, designed);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QRect grown = list->geometry();
@@ -239,11 +244,7 @@ private slots:
         group->setFont(bigFont());
         // Under the title, as far down as its first row would be laid out.
         const int row = 10 + group->titleRect().bottom() + 3;
-        auto* list = platform::makeControl<QComboBox>(w, group, "list", {20, row, 120, 20},
-                                                      platform::Lock::Left | platform::Lock::Top);
-        list->setEditable(true);
-        list->setFont(bigFont());
-        platform::keepTallEnoughForText(list);
+        QComboBox* list = bigBox(w, group, {20, row, 120, 20});
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
