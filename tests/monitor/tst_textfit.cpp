@@ -923,6 +923,8 @@ private slots:
         }
         QVERIFY(!inked.isEmpty());
         verifyWholeInHeight(inked);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(onFrameLines.isEmpty(), qPrintable(onFrameLines.join("; ")));
         QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(", ")));
     }
