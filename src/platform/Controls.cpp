@@ -4,13 +4,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QImage>
-#include <QtMath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -22,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QWidgetAction>
+#include <QtMath>
 
 namespace platform {
 

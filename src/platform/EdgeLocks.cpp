@@ -6,14 +6,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
 #include <QtMath>
 #include <QWidget>
 
@@ -175,8 +173,9 @@ bool lineFits(const QFont& font, int room, bool asLineEdit)
     return baseline + ink.top() >= 0 && baseline + ink.bottom() <= room - 1;
 }
 
-// The rows a control of that height gives its line of text (the rest is frame
-// and margins), and whether a line edit lays the line out.
+// The rows a drop-down box or a label of that height gives its line of text (the
+// rest is frame and margins), and whether a line edit lays the line out (the
+// edit field of an editable box).
 int textRows(const QWidget* control, int height, bool& asLineEdit)
 {
     asLineEdit = false;
@@ -188,15 +187,6 @@ int textRows(const QWidget* control, int height, bool& asLineEdit)
         option.frame = box->hasFrame();
         asLineEdit = box->isEditable();
         return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).height();
-    }
-    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
-        QStyleOptionFrame option;
-        option.initFrom(field);
-        option.rect = QRect(0, 0, field->width(), height).marginsRemoved(field->contentsMargins());
-        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-        asLineEdit = true;
-        const QRect inside = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-        return inside.height() - field->textMargins().top() - field->textMargins().bottom();
     }
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         // Its contents lie inside its frame and contents margins, its text inside
@@ -228,7 +218,6 @@ std::pair<int, int> roomAround(const QWidget* control, const QRect& place)
     int top = 0;
     // A page of a tab panel is sized only as it is shown: its size is worked out.
     int bottom = frameOf(container).height() - 1;
-    QList<QRect> others;
     if (const auto* box = qobject_cast<const GroupBox*>(container)) {
         top = box->frameLineBottom() + 2;
         // Never into the title, also where a large font's title reaches the row.
@@ -238,10 +227,9 @@ std::pair<int, int> roomAround(const QWidget* control, const QRect& place)
     }
     for (const QObject* child : container->children()) {
         const auto* sibling = qobject_cast<const QWidget*>(child);
-        if (sibling && sibling != control && !sibling->isWindow() && !sibling->isHidden())
-            others.append(sibling->geometry());
-    }
-    for (const QRect& other : others) {
+        if (!sibling || sibling == control || sibling->isWindow() || sibling->isHidden())
+            continue;
+        const QRect other = sibling->geometry();
         if (other.right() < place.left() || other.left() > place.right() || other.intersects(place))
             continue;
         if (other.bottom() < place.top())

@@ -43,7 +43,7 @@ QRect controlPlace(const QWidget* control);
 // Moves or resizes a placed control; its locked edges keep the new distances.
 void setControlPlace(QWidget* control, const QRect& place);
 
-// Keeps a one-line control (a drop-down box, a field, a label) tall enough for
+// Keeps a one-line control (a drop-down box or a label) tall enough for
 // every letter of its font, accents over capitals and tails under the line
 // included: at a larger font than it was laid out for, its text would lose them.
 // It stays at its designed height while that is enough; otherwise it grows about
