@@ -71,17 +71,23 @@ int widthOf(const QWidget* control, const QString& text)
     return control->fontMetrics().horizontalAdvance(text);
 }
 
-// The width a one-line text field draws its text in: inside its frame and text
-// margins, less the two pixels the field keeps clear on either side of the text.
-int roomIn(const QLineEdit* field)
+// Where a one-line text field draws its text: inside its frame and text margins.
+// It draws nothing outside.
+QRect textRectOf(const QLineEdit* field)
 {
     QStyleOptionFrame frame;
     frame.initFrom(field);
     frame.rect = field->contentsRect();
     frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
     frame.midLineWidth = 0;
-    const QRect inside = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
-    return inside.marginsRemoved(field->textMargins()).width() - 2 * 2;
+    return field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).marginsRemoved(field->textMargins());
+}
+
+// The width a one-line text field draws its text in, less the two pixels the
+// field keeps clear on either side of the text.
+int roomIn(const QLineEdit* field)
+{
+    return textRectOf(field).width() - 2 * 2;
 }
 
 Shown inField(const QLineEdit* field)
@@ -262,17 +268,10 @@ Inked inkIn(const QWidget* control, const QString& text, const QRect& laidIn, Qt
             laidIn & shown};
 }
 
-// A one-line field centres its line in the rectangle inside its frame and text
-// margins, in whole pixels, and draws nothing outside that rectangle.
+// A one-line field centres its line in its text rectangle, in whole pixels.
 QList<Inked> inkInField(const QLineEdit* field, const QString& name)
 {
-    QStyleOptionFrame frame;
-    frame.initFrom(field);
-    frame.rect = field->contentsRect();
-    frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
-    frame.midLineWidth = 0;
-    const QRect inside =
-        field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).marginsRemoved(field->textMargins());
+    const QRect inside = textRectOf(field);
     const QFontMetrics metrics = field->fontMetrics();
     QStringList texts = {kTallAndDeep};
     for (const QString& text : {field->text(), field->placeholderText()})
@@ -617,6 +616,9 @@ class tst_textfit : public QObject {
         } else if (where.startsWith("connection settings")) {
             w = frmProxy::get();
             designed = {666, 416};
+        } else if (where.startsWith("e-mail setup")) {
+            w = frmEmailSetup::get();
+            designed = {840, 464};
         }
         if (w && !w->isVisible())
             platform::showWindow(w);
@@ -877,11 +879,6 @@ private slots:
             QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
             for (int page = 0; page < w->TabPanel1->count(); ++page)
                 pages.append(w->TabPanel1->widget(page));
-        } else if (where == "e-mail setup window") {
-            window = frmEmailSetup::get();
-            platform::showWindow(window);
-            QVERIFY(QTest::qWaitForWindowExposed(window));
-            QCOMPARE(window->size(), QSize(840, 464));
         } else {
             QSize designed;
             window = openWindow(where, designed);
