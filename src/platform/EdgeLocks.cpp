@@ -15,6 +15,8 @@
 #include <QtMath>
 #include <QWidget>
 
+#include <climits>
+
 namespace platform {
 
 namespace {
@@ -211,19 +213,24 @@ int heightForText(const QWidget* control, int from)
 
 // The free rows above and below `place` (in its container's coordinates): up to
 // the nearest control that overlaps it across, the container's edges, and in a
-// group box its title and a clear row under its frame line.
+// group box its title and a clear row under its frame line. The rows above are
+// fewer than none where the title or the line reaches down to the place itself
+// (a long title in a large font over a control in the first row): the control
+// has to move down by that many to clear it.
 std::pair<int, int> roomAround(const QWidget* control, const QRect& place)
 {
     const QWidget* container = control->parentWidget();
     int top = 0;
     // A page of a tab panel is sized only as it is shown: its size is worked out.
     int bottom = frameOf(container).height() - 1;
+    int clear = INT_MAX;
     if (const auto* box = qobject_cast<const GroupBox*>(container)) {
         top = box->frameLineBottom() + 2;
         // Never into the title, also where a large font's title reaches the row.
         const QRect title = box->titleRect();
         if (!box->title().isEmpty() && title.right() >= place.left() && title.left() <= place.right())
             top = qMax(top, title.bottom() + 1);
+        clear = place.top() - top;
     }
     for (const QObject* child : container->children()) {
         const auto* sibling = qobject_cast<const QWidget*>(child);
@@ -237,36 +244,92 @@ std::pair<int, int> roomAround(const QWidget* control, const QRect& place)
         else
             bottom = qMin(bottom, other.top() - 1);
     }
-    return {qMax(0, place.top() - top), qMax(0, bottom - place.bottom())};
+    return {qMin(clear, qMax(0, place.top() - top)), qMax(0, bottom - place.bottom())};
 }
 
-void fitToText(QWidget* control)
+// Where the control was laid out: where it is now, less what an earlier fitting
+// added (or moved it by).
+QRect designedPlace(const QWidget* control)
 {
-    if (!control->parentWidget())
-        return;
-    // The place as designed: the place now, less what an earlier fitting added.
     const QPoint grown = control->property(kGrownProperty).toPoint();
-    const QRect now = control->geometry();
-    const QRect designed = now.adjusted(0, grown.x(), 0, -grown.y());
-    int up = 0;
-    int down = 0;
-    const int extra = heightForText(control, designed.height()) - designed.height();
-    if (extra > 0) {
-        const auto [above, below] = roomAround(control, designed);
-        up = qMin(above, (extra + 1) / 2);
-        down = qMin(below, extra - up);
-        up = qMin(above, extra - down);
+    return control->geometry().adjusted(0, grown.x(), 0, -grown.y());
+}
+
+bool keptTallEnough(const QWidget* control)
+{
+    return control->findChild<QObject*>(QLatin1String(kFitterName), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// The controls kept tall enough for their text that are laid out level with this
+// one, itself included: in the same container, at the same top and height. They
+// grow as one, so the row stays level.
+QList<QWidget*> rowOf(QWidget* control)
+{
+    const QRect designed = designedPlace(control);
+    QList<QWidget*> row = {control};
+    for (QObject* child : control->parentWidget()->children()) {
+        auto* sibling = qobject_cast<QWidget*>(child);
+        if (!sibling || sibling == control || sibling->isWindow() || sibling->isHidden() || !keptTallEnough(sibling))
+            continue;
+        const QRect other = designedPlace(sibling);
+        if (other.top() == designed.top() && other.height() == designed.height())
+            row.append(sibling);
     }
+    return row;
+}
+
+// Grows the control from its designed place by `up` rows above and `down` below
+// (fewer than none above: moved down).
+void growBy(QWidget* control, int up, int down)
+{
+    const QPoint grown = control->property(kGrownProperty).toPoint();
     if (QPoint(up, down) == grown)
         return;
+    const QRect now = control->geometry();
+    const QRect fitted = designedPlace(control).adjusted(0, -up, 0, down);
     control->setProperty(kGrownProperty, QPoint(up, down));
-    const QRect fitted = designed.adjusted(0, -up, 0, down);
     Keeper* keeper = keeperOf(control->parentWidget(), false);
     if (keeper && keeper->find(control))
         setControlPlace(control, controlPlace(control).adjusted(0, fitted.top() - now.top(), 0,
                                                                 fitted.bottom() - now.bottom()));
     else
         control->setGeometry(fitted);
+}
+
+void fitToText(QWidget* control)
+{
+    if (!control->parentWidget())
+        return;
+    // The row grows by what its tallest-lettered control needs, into the room
+    // all of them have.
+    const QList<QWidget*> row = rowOf(control);
+    int extra = 0;
+    int above = INT_MAX;
+    int below = INT_MAX;
+    for (const QWidget* member : row) {
+        const QRect designed = designedPlace(member);
+        extra = qMax(extra, heightForText(member, designed.height()) - designed.height());
+        const auto [overhead, underneath] = roomAround(member, designed);
+        above = qMin(above, overhead);
+        below = qMin(below, underneath);
+    }
+    int up = 0;
+    int down = 0;
+    if (extra > 0) {
+        const int free = qMax(0, above);
+        up = qMin(free, (extra + 1) / 2);
+        down = qMin(below, extra - up);
+        up = qMin(free, extra - down);
+    }
+    // Clear of a title that reaches down to the row: moved down as far as the
+    // room below lets it, at its height.
+    if (above < 0) {
+        const int by = qMin(-above, below - down);
+        up -= by;
+        down += by;
+    }
+    for (QWidget* member : row)
+        growBy(member, up, down);
 }
 
 // Fits its control again when it is shown and when its font or style changes.
@@ -336,7 +399,7 @@ void setControlLocks(QWidget* control, Locks locks)
 
 void keepTallEnoughForText(QWidget* control)
 {
-    if (!control || control->findChild<QObject*>(QLatin1String(kFitterName), Qt::FindDirectChildrenOnly))
+    if (!control || keptTallEnough(control))
         return;
     new TextHeightKeeper(control);
     if (control->isVisible())

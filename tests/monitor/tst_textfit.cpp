@@ -9,8 +9,9 @@
 // give way (a list's headings) it ends in an ellipsis, and a field that holds an
 // address shows the address from its start. In height, every window's texts keep
 // the ink of their letters inside the rows their controls show them in, the
-// controls of a group box lie below its frame line, and no caption lies over the
-// control beside it.
+// controls of a group box lie below its frame line and clear of its title, no
+// caption lies over the control beside it, and controls laid out level stay
+// level.
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnv.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -46,11 +48,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
+#include <QtMath>
 #include <QtTest>
 
 namespace {
@@ -401,6 +405,137 @@ QStringList controlsOnFrameLines(QWidget* window)
     return found;
 }
 
+// A style that draws what its base style draws, but for the texts it is told to
+// leave out: a group box painted with its title's text transparent.
+class TitleTextSwitch : public QProxyStyle {
+public:
+    explicit TitleTextSwitch(const QString& base) : QProxyStyle(QStyleFactory::create(base)) {}
+
+    bool leaveTextOut = false;
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override
+    {
+        if (!leaveTextOut)
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    }
+};
+
+// The box painted alone, without its controls, at the screen's pixel ratio.
+QImage paintedAlone(QWidget* box)
+{
+    const qreal ratio = box->devicePixelRatioF();
+    QImage drawn(box->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    box->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    return drawn;
+}
+
+// A group box's title as it paints it, in the screen's pixels: the letters (what
+// its title's text adds to the box) and everything else the box draws there.
+struct PaintedTitle {
+    QImage box;      // the box painted with its title's text transparent
+    QImage letters;  // the pixels the title's text changes
+};
+
+PaintedTitle paintedTitle(QGroupBox* box)
+{
+    TitleTextSwitch style(box->style()->name());
+    box->setStyle(&style);
+    const QImage withText = paintedAlone(box);
+    style.leaveTextOut = true;
+    PaintedTitle painted{paintedAlone(box), QImage(withText.size(), QImage::Format_Mono)};
+    box->setStyle(nullptr);
+    painted.letters.fill(0);
+    for (int y = 0; y < withText.height(); ++y)
+        for (int x = 0; x < withText.width(); ++x)
+            if (withText.pixel(x, y) != painted.box.pixel(x, y))
+                painted.letters.setPixel(x, y, 1);
+    return painted;
+}
+
+// Whether a letter of the title lies in the rectangle (in the screen's pixels).
+bool lettersIn(const QImage& letters, const QRect& rect)
+{
+    const QRect within = rect & letters.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (letters.pixelIndex(x, y))
+                return true;
+    return false;
+}
+
+// The controls that draw an outline (boxes, fields, buttons, lists; not labels,
+// tick boxes or radio buttons) which come nearer a group box's title than a
+// clear row or column.
+QStringList controlsTouchingTitles(QWidget* window)
+{
+    QStringList found;
+    const QList<QWidget*> controls = shownControls(window);
+    for (QWidget* control : controls) {
+        auto* box = qobject_cast<QGroupBox*>(control);
+        if (!box || box->title().isEmpty())
+            continue;
+        const PaintedTitle painted = paintedTitle(box);
+        const qreal ratio = painted.box.devicePixelRatio();
+        for (const QWidget* widget : controls) {
+            if (widget->parentWidget() != box || qobject_cast<const QLabel*>(widget)
+                || qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+                continue;
+            const QRect near = widget->geometry().adjusted(-1, -1, 1, 1);
+            const QRect inPixels(QPoint(qFloor(near.left() * ratio), qFloor(near.top() * ratio)),
+                                 QPoint(qCeil((near.right() + 1) * ratio) - 1, qCeil((near.bottom() + 1) * ratio) - 1));
+            if (lettersIn(painted.letters, inPixels))
+                found.append(QStringLiteral("%1 at rows %2 to %3 touches the title of %4")
+                                 .arg(widget->objectName())
+                                 .arg(widget->geometry().top())
+                                 .arg(widget->geometry().bottom())
+                                 .arg(box->objectName()));
+        }
+    }
+    return found;
+}
+
+// Controls of one kind laid out level in one container (at one top, one height)
+// that no longer are: read as the window stands, then with a font so small that
+// no control needs more rows than it was laid out with.
+QStringList rowsNoLongerLevel(QWidget* window)
+{
+    const QList<QObject*> all = platform::windowControls(window);
+    QHash<const QWidget*, QRect> shown;
+    for (QObject* object : all)
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            shown.insert(widget, widget->geometry());
+    QFont tiny = window->font();
+    tiny.setPixelSize(6);
+    window->setFont(tiny);
+    QStringList found;
+    for (auto a = shown.cbegin(); a != shown.cend(); ++a)
+        for (auto b = std::next(a); b != shown.cend(); ++b) {
+            const QWidget* one = a.key();
+            const QWidget* other = b.key();
+            const QRect laidOne = one->geometry();
+            const QRect laidOther = other->geometry();
+            if (one->parentWidget() != other->parentWidget()
+                || qstrcmp(one->metaObject()->className(), other->metaObject()->className()) != 0
+                || laidOne.top() != laidOther.top() || laidOne.height() != laidOther.height())
+                continue;
+            if (a.value().top() != b.value().top() || a.value().height() != b.value().height())
+                found.append(QStringLiteral("%1 at rows %2 to %3 and %4 at rows %5 to %6, laid out level at %7 to %8")
+                                 .arg(one->objectName())
+                                 .arg(a.value().top())
+                                 .arg(a.value().bottom())
+                                 .arg(other->objectName())
+                                 .arg(b.value().top())
+                                 .arg(b.value().bottom())
+                                 .arg(laidOne.top())
+                                 .arg(laidOne.bottom()));
+        }
+    window->setFont(QFont());
+    return found;
+}
+
 // The text of a field the user cannot edit, when it does not fit the field: what
 // the field's tip shows when the pointer rests on it (empty when it shows none).
 QString tipOf(QWidget* field)
@@ -625,6 +760,27 @@ class tst_textfit : public QObject {
         return w;
     }
 
+    // The window the place names, opened and shown at the size it is designed for
+    // (the main window's content area at its own), and the pages of its tab panel
+    // (none but the main window's).
+    static void openAtItsSize(const QString& where, QWidget*& window, QList<QWidget*>& pages)
+    {
+        if (where == "main window") {
+            frmMain* w = openMainWindow();
+            window = w;
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
+            for (int page = 0; page < w->TabPanel1->count(); ++page)
+                pages.append(w->TabPanel1->widget(page));
+        } else {
+            QSize designed;
+            window = openWindow(where, designed);
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->size(), designed);
+        }
+    }
+
     // The row's family at the row's size (the system font's size for 0) as the
     // program's font, and the row's language. False when the machine lacks the
     // family, which would be quietly replaced by another.
@@ -843,7 +999,9 @@ private slots:
     // the rows the control shows it in. Fields and editable boxes are also tried
     // with letters that reach above the capitals and below the line. Every control
     // of a group box lies below the box's frame line, and no caption lies over a
-    // control beside it.
+    // control beside it. No box, field, button or list comes nearer a group box's
+    // title than a clear row or column, and controls laid out level, grown for
+    // their text, are still level.
     void textsShowWholeInHeight_data()
     {
         addColumns();
@@ -872,20 +1030,9 @@ private slots:
 
         QWidget* window = nullptr;
         QList<QWidget*> pages;
-        if (where == "main window") {
-            frmMain* w = openMainWindow();
-            window = w;
-            QVERIFY(QTest::qWaitForWindowExposed(w));
-            QCOMPARE(w->centralWidget()->size(), QSize(775, 510));
-            for (int page = 0; page < w->TabPanel1->count(); ++page)
-                pages.append(w->TabPanel1->widget(page));
-        } else {
-            QSize designed;
-            window = openWindow(where, designed);
-            QVERIFY(window);
-            QVERIFY(QTest::qWaitForWindowExposed(window));
-            QCOMPARE(window->size(), designed);
-        }
+        openAtItsSize(where, window, pages);
+        if (QTest::currentTestFailed())
+            return;
         // A test runs no event loop of its own, so the program's font reaches the
         // open window from the window, as it reaches every control in it.
         const auto inheritAgain = qScopeGuard([window] { window->setFont(QFont()); });
@@ -898,9 +1045,11 @@ private slots:
         QList<Inked> inked;
         QStringList onFrameLines;
         QStringList overlapping;
+        QStringList touchingTitles;
         const auto readWindow = [&] {
             onFrameLines += controlsOnFrameLines(window);
             overlapping += captionsOverlapping(window);
+            touchingTitles += controlsTouchingTitles(window);
         };
         if (pages.isEmpty()) {
             inked = inkOfTexts(window);
@@ -924,6 +1073,9 @@ private slots:
             return;
         QVERIFY2(onFrameLines.isEmpty(), qPrintable(onFrameLines.join("; ")));
         QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(", ")));
+        QVERIFY2(touchingTitles.isEmpty(), qPrintable(touchingTitles.join("; ")));
+        const QStringList notLevel = rowsNoLongerLevel(window);
+        QVERIFY2(notLevel.isEmpty(), qPrintable(notLevel.join("; ")));
     }
 
     // A heading too wide for its column gives way as the cells do: its start and

@@ -233,29 +233,72 @@ private slots:
     }
 
     // In a group box the frame line runs through the title's middle, and a box in
-    // the first row under the title grows no higher than a row below the line and
-    // never into the title.
+    // the first row grows no higher than a row below the line and never into the
+    // title: under the title, the title keeps it lowest; beside it, the line.
+    void inAGroupBoxTheLineAndTheTitleStayClear_data()
+    {
+        QTest::addColumn<bool>("underTheTitle");
+        QTest::newRow("under the title") << true;
+        QTest::newRow("beside the title") << false;
+    }
+
     void inAGroupBoxTheLineAndTheTitleStayClear()
     {
+        QFETCH(bool, underTheTitle);
         QWidget* w = openWindow();
         auto* group = platform::makeControl<platform::GroupBox>(w, w, "group", {10, 10, 280, 150},
                                                                 platform::Lock::Left | platform::Lock::Top);
         group->setTitle(QStringLiteral("Settings"));
         group->setFont(bigFont());
-        // Under the title, as far down as its first row would be laid out.
-        const int row = 10 + group->titleRect().bottom() + 3;
-        QComboBox* list = bigBox(w, group, {20, row, 120, 20});
+        // Under the title, as far down as its first row would be laid out; beside
+        // it, a row below the lowest the line lets it start, so that only the
+        // line holds it back.
+        const QRect title = group->titleRect();
+        const QRect place = underTheTitle ? QRect(20, 10 + title.bottom() + 3, 120, 20)
+                                          : QRect(10 + title.right() + 20, 10 + group->frameLineBottom() + 3, 100, 20);
+        QComboBox* list = bigBox(w, group, place);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
-        const QRect title = group->titleRect();
+        QCOMPARE(group->titleRect(), title);
         QVERIFY(group->frameLineTop() <= title.center().y() && title.center().y() <= group->frameLineBottom() + 1);
         const QRect grown = list->geometry();
-        QVERIFY(grown.height() > 20);
-        QVERIFY2(grown.top() > group->frameLineBottom() + 1 && grown.top() > title.bottom(),
-                 qPrintable(QStringLiteral("starts at %1; line at %2 to %3, title down to %4")
-                                .arg(grown.top()).arg(group->frameLineTop()).arg(group->frameLineBottom())
-                                .arg(title.bottom())));
+        const QString seen = QStringLiteral("rows %1 to %2; line at %3 to %4, title down to %5")
+                                 .arg(grown.top()).arg(grown.bottom()).arg(group->frameLineTop())
+                                 .arg(group->frameLineBottom()).arg(title.bottom());
+        QVERIFY2(grown.height() > 20 && grown.top() < place.top() - 10, qPrintable(seen));
+        QVERIFY2(grown.top() > group->frameLineBottom() + 1, qPrintable(seen));
+        if (underTheTitle)
+            QVERIFY2(grown.top() > title.bottom(), qPrintable(seen));
+    }
+
+    // Two boxes laid out level in a group box's first row, one under a title so
+    // long and large that it reaches down to the row, the other beside it: they
+    // grow as one, at one top and one height, and stand clear of the title, the
+    // whole row moved down by what the title takes.
+    void aRowUnderALongTitleStaysLevelAndClearOfIt()
+    {
+        QWidget* w = openWindow();
+        auto* group = platform::makeControl<platform::GroupBox>(w, w, "group", {10, 10, 280, 180},
+                                                                platform::Lock::Left | platform::Lock::Top);
+        group->setTitle(QStringLiteral("Einstellungen"));
+        group->setFont(bigFont());
+        const QRect title = group->titleRect();
+        // The row's top on the title's last row.
+        const int row = 10 + title.bottom();
+        QComboBox* under = bigBox(w, group, {20, row, 100, 20});
+        QComboBox* beside = bigBox(w, group, {10 + title.right() + 20, row, 60, 20});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        const QRect one = under->geometry();
+        const QRect other = beside->geometry();
+        const QString seen = QStringLiteral("rows %1 to %2 and %3 to %4, title down to %5")
+                                 .arg(one.top()).arg(one.bottom()).arg(other.top()).arg(other.bottom())
+                                 .arg(title.bottom());
+        QVERIFY2(one.top() == other.top() && one.height() == other.height(), qPrintable(seen));
+        QVERIFY2(one.top() > title.bottom(), qPrintable(seen));
+        QVERIFY2(textRows(under) >= inkRows(under), qPrintable(seen));
     }
 };
 
