@@ -66,7 +66,13 @@ int GroupBox::lift() const
 {
     if (title().isEmpty())
         return 0;
-    return qMax(0, styleLine().top - styleTitleRect().center().y());
+    // A line that runs anywhere through the title's rows is the style's own way
+    // of drawing it there (Qt's Windows style draws it a row below the middle and
+    // breaks it for the title itself): the box is drawn as the style draws it.
+    const QRect title = styleTitleRect();
+    if (styleLine().top <= title.bottom())
+        return 0;
+    return styleLine().top - title.center().y();
 }
 
 int GroupBox::titleIndent() const
@@ -157,7 +163,12 @@ void GroupBox::paintEvent(QPaintEvent* event)
     if (option.subControls & QStyle::SC_GroupBoxCheckBox)
         title |= style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this)
                      .translated(titleIndent(), 0);
-    const QRect gap(title.left() - 2, frameLineTop(), title.width() + 4, frameLineBottom() - frameLineTop() + 1);
+    // The break takes the title's whole height, not the line's rows alone: at a
+    // screen's scale factor the line falls between device pixels, and its
+    // anti-aliased edge would run through the letters.
+    const QRect gap = QRect(title.left() - 2, title.top(), title.width() + 4, title.height())
+                          .united(QRect(title.left() - 2, frameLineTop(), title.width() + 4,
+                                        frameLineBottom() - frameLineTop() + 1));
     painter.save();
     painter.setClipRegion(QRegion(rect()) - gap);
     painter.translate(0, -up);

@@ -87,7 +87,8 @@ private:
     Line styleLine() const;
     QRect styleTitleRect() const;
     // How far up the frame is moved to run through the title (0 when the style
-    // draws it there already), and how far in the title moves with it.
+    // draws it anywhere through the title's rows already), and how far in the
+    // title moves with it.
     int lift() const;
     int titleIndent() const;
 

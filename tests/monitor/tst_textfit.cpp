@@ -11,9 +11,11 @@
 // the ink of their letters inside the rows their controls show them in, the
 // controls of a group box lie below its frame line and clear of its title, no
 // caption lies over the control beside it, and controls laid out level stay
-// level.
+// level. A group box's frame line keeps clear of its title's letters in Fusion
+// and Qt's Windows style, and on screens scaled to 1.5 and 2.
 #include "MainWindowFixture.h"
 #include "ScriptedHttpServer.h"
+#include "TestScale.h"
 #include "TestEnv.h"
 
 #include "localization/modLanguages.h"
@@ -464,6 +466,39 @@ bool lettersIn(const QImage& letters, const QRect& rect)
             if (letters.pixelIndex(x, y))
                 return true;
     return false;
+}
+
+// The titled group boxes of the window whose frame line lies in their title's
+// letters or touches them: a pixel of the line (anything the box draws but its
+// text and the shade it may fill its inside with) within one of the window's
+// pixels of a letter (as many of the screen's as the scale factor makes it).
+QStringList frameLinesInTitles(QWidget* window)
+{
+    QStringList found;
+    for (QWidget* control : shownControls(window)) {
+        auto* box = qobject_cast<QGroupBox*>(control);
+        if (!box || box->title().isEmpty())
+            continue;
+        const PaintedTitle painted = paintedTitle(box);
+        const int margin = qCeil(painted.box.devicePixelRatio());
+        const QRgb inside = painted.box.pixel(painted.box.width() / 2, painted.box.height() / 2);
+        QStringList where;
+        for (int y = 0; y < painted.box.height(); ++y)
+            for (int x = 0; x < painted.box.width(); ++x) {
+                const QRgb pixel = painted.box.pixel(x, y);
+                if (qAlpha(pixel) != 0 && pixel != inside
+                    && lettersIn(painted.letters, QRect(x - margin, y - margin, 2 * margin + 1, 2 * margin + 1)))
+                    where.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+            }
+        if (!where.isEmpty())
+            found.append(QStringLiteral("%1 \"%2\": %3 pixels of its frame at its title's letters, first %4 at "
+                                        "a pixel ratio of %5")
+                             .arg(box->objectName(), box->title())
+                             .arg(where.size())
+                             .arg(where.first())
+                             .arg(painted.box.devicePixelRatio()));
+    }
+    return found;
 }
 
 // The controls that draw an outline (boxes, fields, buttons, lists; not labels,
@@ -1078,6 +1113,62 @@ private slots:
         QVERIFY2(notLevel.isEmpty(), qPrintable(notLevel.join("; ")));
     }
 
+    // Every titled group box keeps its frame line clear of its title's letters, in
+    // Fusion and in Qt's Windows style, which draws the line through the title of
+    // its own accord, and at the scale factors of high-resolution screens (the
+    // suite runs this again with "-scale 1.5" and "-scale 2").
+    void titlesClearOfTheirFrameLines_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("where");
+        for (const QString style : {"Fusion", "Windows"})
+            for (const QString& family : kFamilies)
+                for (const QString& language : kLanguages)
+                    for (int points : kPoints)
+                        for (const QString where : {"main window", "e-mail setup window", "web setup window",
+                                                    "program setup window", "connection settings window"})
+                            QTest::addRow("%s, %s, %s %d pt: %s", qPrintable(style), qPrintable(family),
+                                          qPrintable(language.section(' ', 0, 0)), points, qPrintable(where))
+                                << style << family << language << points << where;
+    }
+
+    void titlesClearOfTheirFrameLines()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, family);
+        QFETCH(QString, language);
+        QFETCH(int, points);
+        QFETCH(QString, where);
+        QApplication::setStyle(style);
+        const auto backToFusion = qScopeGuard([] { QApplication::setStyle(QStringLiteral("Fusion")); });
+        QVERIFY(QApplication::style()->name().compare(style, Qt::CaseInsensitive) == 0);
+        QVERIFY(useFontAndLanguage(family, language, points, systemFont));
+
+        QWidget* window = nullptr;
+        QList<QWidget*> pages;
+        openAtItsSize(where, window, pages);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window->devicePixelRatioF(), TestScale::factor());
+        if (pages.isEmpty())
+            pages = {nullptr};
+        QStringList found;
+        int titles = 0;
+        for (QWidget* page : pages) {
+            if (page)
+                static_cast<frmMain*>(window)->TabPanel1->setCurrentWidget(page);
+            for (const QWidget* control : shownControls(window))
+                if (auto* box = qobject_cast<const QGroupBox*>(control); box && !box->title().isEmpty())
+                    ++titles;
+            found += frameLinesInTitles(window);
+        }
+        QVERIFY(titles >= 2);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
+    }
+
     // A heading too wide for its column gives way as the cells do: its start and
     // an ellipsis, never letters cut through at the column's edge. At the opening
     // size a heading may or may not be too wide, depending on the font; a column
@@ -1411,5 +1502,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_textfit)
+KORVANE_TEST_MAIN_AT_SCALE(tst_textfit)
 #include "tst_textfit.moc"
