@@ -104,10 +104,10 @@ GroupBox::Line GroupBox::styleLine() const
         return m_line;
     if (width() <= 0 || height() <= 0)
         return {};
-    // The frame alone, drawn as the style draws it, read down two columns: the
-    // middle and near the right-hand edge, past the corner. A style that breaks
-    // its line for the title (wherever the title reaches) still draws it in one
-    // of them.
+    // The frame alone, drawn as the style draws it, read down a few columns: the
+    // middle, near the far edge past the corner, and between the near corner and
+    // the title's start. A style that breaks its line for the title (wherever
+    // the title reaches, past the box's edge too) still draws it in one of them.
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     option.subControls = QStyle::SC_GroupBoxFrame;
@@ -119,9 +119,16 @@ GroupBox::Line GroupBox::styleLine() const
         QPainter painter(&frame);
         style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
     }
+    QList<int> columns = {frame.width() / 2, qMax(0, frame.width() - int(12 * ratio))};
+    if (!title().isEmpty()) {
+        const QRect title = styleTitleRect();
+        const int beforeTitle = layoutDirection() == Qt::RightToLeft ? title.right() + 3 : title.left() - 3;
+        if (beforeTitle >= 3 && beforeTitle < width() - 3)
+            columns.append(int(beforeTitle * ratio));
+    }
     int top = frame.height();
     int across = 0;
-    for (const int x : {frame.width() / 2, qMax(0, frame.width() - int(12 * ratio))}) {
+    for (const int x : columns) {
         int row = 0;
         while (row < frame.height() && qAlpha(frame.pixel(x, row)) == 0)
             ++row;
@@ -163,12 +170,13 @@ void GroupBox::paintEvent(QPaintEvent* event)
     if (option.subControls & QStyle::SC_GroupBoxCheckBox)
         title |= style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this)
                      .translated(titleIndent(), 0);
-    // The break takes the title's whole height, not the line's rows alone: at a
-    // screen's scale factor the line falls between device pixels, and its
-    // anti-aliased edge would run through the letters.
-    const QRect gap = QRect(title.left() - 2, title.top(), title.width() + 4, title.height())
-                          .united(QRect(title.left() - 2, frameLineTop(), title.width() + 4,
-                                        frameLineBottom() - frameLineTop() + 1));
+    // At a scale factor the line falls between the screen's pixels, and its
+    // smoothed edges spill into the rows around it: there the break takes the
+    // title's whole height. At 1 the line's own rows are all it takes, and the
+    // box's inside keeps its shade under the title.
+    const int gapTop = qMin(title.top(), frameLineTop());
+    const int gapBottom = devicePixelRatioF() != 1.0 ? qMax(title.bottom(), frameLineBottom()) : frameLineBottom();
+    const QRect gap(title.left() - 2, gapTop, title.width() + 4, gapBottom - gapTop + 1);
     painter.save();
     painter.setClipRegion(QRegion(rect()) - gap);
     painter.translate(0, -up);

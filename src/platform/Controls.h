@@ -92,8 +92,8 @@ private:
     int lift() const;
     int titleIndent() const;
 
-    // What the style's line was read for (style, font, title or none, tick box),
-    // and what was read.
+    // What the style's line was read for (style, font, title or none, tick box,
+    // pixel ratio), and what was read.
     mutable QString m_lineReadFor;
     mutable Line m_line;
 };

@@ -6,6 +6,8 @@
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 
+#include "TestScale.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -70,6 +72,14 @@ class tst_textheight : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The frame line's place is read as Fusion (Qt's own style, and qt6ct's
+        // default) draws it, whatever the desktop's style; a test that tries
+        // another sets it on its box.
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    }
+
     void cleanup()
     {
         window.reset();
@@ -172,18 +182,22 @@ private slots:
 
     // Whatever the style and however long the title, the box's frame line runs
     // through its title: read from the box drawn alone, near its right-hand edge,
-    // past the title. Fusion draws it lower of its own accord, Qt's Windows style
-    // there already (breaking it wherever the title reaches).
+    // past the title (or, for a title past the edge, in the frame's corner).
+    // Fusion draws it lower of its own accord, Qt's Windows style there already
+    // (breaking it wherever the title reaches), and the box keeps that drawing.
     void theFrameLineRunsThroughTheTitle_data()
     {
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("length");  // "short", "over half the box" or "past the box"
         QTest::addColumn<bool>("fontChanged");  // made larger while it is shown
+        const QString longTitle = QStringLiteral("When the external address of this computer changes");
         for (const QString style : {"Fusion", "Windows"}) {
-            QTest::addRow("%s, short title", qPrintable(style)) << style << "Settings" << false;
+            QTest::addRow("%s, short title", qPrintable(style)) << style << "Settings" << "short" << false;
             QTest::addRow("%s, title over half the box", qPrintable(style))
-                << style << "When the external address of this computer changes" << false;
-            QTest::addRow("%s, font made larger", qPrintable(style)) << style << "Settings" << true;
+                << style << longTitle << "over half the box" << false;
+            QTest::addRow("%s, title past the box", qPrintable(style)) << style << longTitle << "past the box" << false;
+            QTest::addRow("%s, font made larger", qPrintable(style)) << style << "Settings" << "short" << true;
         }
     }
 
@@ -191,6 +205,7 @@ private slots:
     {
         QFETCH(QString, style);
         QFETCH(QString, title);
+        QFETCH(QString, length);
         QFETCH(bool, fontChanged);
         std::unique_ptr<QStyle> drawnIn(QStyleFactory::create(style));
         QVERIFY(drawnIn);
@@ -199,9 +214,9 @@ private slots:
                                                                 platform::Lock::Left | platform::Lock::Top);
         group->setStyle(drawnIn.get());
         group->setTitle(title);
-        // A long title in the small font reaches past the middle, short of the edge.
-        const bool longTitle = title.size() > 20;
-        group->setFont(fontChanged || longTitle ? smallFont() : bigFont());
+        // A long title in the small font reaches past the middle, short of the edge;
+        // in the big font, past the edge.
+        group->setFont(fontChanged || length == "over half the box" ? smallFont() : bigFont());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         if (fontChanged) {
@@ -212,12 +227,15 @@ private slots:
         QImage drawn(group->size(), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         group->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
-        const int x = drawn.width() - 12;
+        const QRect shown = group->titleRect();
+        const int x = length == "past the box" ? 4 : drawn.width() - 12;
         int line = 0;
         while (line < drawn.height() && qAlpha(drawn.pixel(x, line)) == 0)
             ++line;
-        const QRect shown = group->titleRect();
-        QVERIFY(!longTitle || (shown.right() > group->width() / 2 && shown.right() < x));
+        if (length == "over half the box")
+            QVERIFY(shown.right() > group->width() / 2 && shown.right() < x);
+        else if (length == "past the box")
+            QVERIFY(shown.left() > x && shown.right() >= group->width());
         QVERIFY2(shown.top() <= line && line <= shown.bottom(),
                  qPrintable(QStringLiteral("line at %1, title from %2 to %3").arg(line).arg(shown.top()).arg(shown.bottom())));
         QVERIFY2(group->frameLineTop() <= line + 1 && line <= group->frameLineBottom(),
@@ -229,6 +247,10 @@ private slots:
             for (int down = group->frameLineTop(); down <= group->frameLineBottom(); ++down)
                 beforeTitle = beforeTitle || qAlpha(drawn.pixel(across, down)) != 0;
         QVERIFY2(beforeTitle, qPrintable(QStringLiteral("title from %1 across").arg(shown.left())));
+        // Under the title, below its line and beside its letters, the box's inside
+        // is as it is everywhere else (a style may shade it).
+        const QRgb inside = drawn.pixel(drawn.width() / 2, (group->frameLineBottom() + drawn.height()) / 2);
+        QCOMPARE(drawn.pixel(shown.left() - 1, shown.bottom()), inside);
         group->setStyle(nullptr);
     }
 
@@ -254,9 +276,9 @@ private slots:
         // it, a row below the lowest the line lets it start, so that only the
         // line holds it back.
         const QRect title = group->titleRect();
-        const QRect place = underTheTitle ? QRect(20, 10 + title.bottom() + 3, 120, 20)
-                                          : QRect(10 + title.right() + 20, 10 + group->frameLineBottom() + 3, 100, 20);
-        QComboBox* list = bigBox(w, group, place);
+        const QRect place = underTheTitle ? QRect(10, title.bottom() + 3, 120, 20)
+                                          : QRect(title.right() + 20, group->frameLineBottom() + 3, 100, 20);
+        QComboBox* list = bigBox(w, group, place.translated(10, 10));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
@@ -266,7 +288,7 @@ private slots:
         const QString seen = QStringLiteral("rows %1 to %2; line at %3 to %4, title down to %5")
                                  .arg(grown.top()).arg(grown.bottom()).arg(group->frameLineTop())
                                  .arg(group->frameLineBottom()).arg(title.bottom());
-        QVERIFY2(grown.height() > 20 && grown.top() < place.top() - 10, qPrintable(seen));
+        QVERIFY2(grown.height() > 20 && grown.top() < place.top(), qPrintable(seen));
         QVERIFY2(grown.top() > group->frameLineBottom() + 1, qPrintable(seen));
         if (underTheTitle)
             QVERIFY2(grown.top() > title.bottom(), qPrintable(seen));
@@ -302,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_textheight)
+KORVANE_TEST_MAIN_AT_SCALE(tst_textheight)
 #include "tst_textheight.moc"
