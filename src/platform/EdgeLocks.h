@@ -51,9 +51,9 @@ void setControlPlace(QWidget* control, const QRect& place);
 // container's edges and a group box's frame line and title let it (all of the
 // growth goes to one side when the other has no room). Where a group box's
 // title or frame line reaches down to it, it moves down clear of them as far as
-// the room below lets it. Such controls laid out level (in one container, at one top and height)
-// grow as one and stay level. It follows later changes of its font and is
-// fitted again whenever it is shown.
+// the room below lets it. Such controls laid out level (in one container, at one
+// top and height) grow as one and stay level. It follows later changes of its
+// font and is fitted again whenever it is shown.
 void keepTallEnoughForText(QWidget* control);
 
 Locks controlLocks(const QWidget* control);

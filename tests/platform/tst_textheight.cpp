@@ -306,10 +306,11 @@ private slots:
         group->setTitle(QStringLiteral("Einstellungen"));
         group->setFont(bigFont());
         const QRect title = group->titleRect();
-        // The row's top on the title's last row.
-        const int row = 10 + title.bottom();
-        QComboBox* under = bigBox(w, group, {20, row, 100, 20});
-        QComboBox* beside = bigBox(w, group, {10 + title.right() + 20, row, 60, 20});
+        // The row's top on the title's last row (places in the box's own
+        // coordinates, the box at 10, 10).
+        const int row = title.bottom();
+        QComboBox* under = bigBox(w, group, QRect(10, row, 100, 20).translated(10, 10));
+        QComboBox* beside = bigBox(w, group, QRect(title.right() + 20, row, 60, 20).translated(10, 10));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
