@@ -1,8 +1,9 @@
 // One-line controls that keep their text whole in height: a drop-down box or a
 // label laid out for a smaller font grows, when its font's letters need more rows,
 // about its middle and only into the room it has, and gives the rows back when
-// the font gets smaller again. Group boxes draw their frame line through their
-// title. The fonts are set by pixel size, so any family needs the room they need.
+// the font gets smaller again. Controls laid out level grow as one. Group boxes
+// draw their frame line through their title. The fonts are set by pixel size, so
+// any family needs the room they need.
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 
@@ -32,6 +33,14 @@ QFont smallFont()
     return font;
 }
 
+// Taller than the boxes are laid out for, by less than the big font.
+QFont mediumFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(16);
+    return font;
+}
+
 // An editable drop-down box laid out 20 rows high in the container, in the big
 // font, kept tall enough for its text.
 QComboBox* bigBox(QWidget* window, QWidget* container, const QRect& place)
@@ -42,6 +51,16 @@ QComboBox* bigBox(QWidget* window, QWidget* container, const QRect& place)
     box->setFont(bigFont());
     platform::keepTallEnoughForText(box);
     return box;
+}
+
+// A group box at the place in the window, titled in the big font.
+platform::GroupBox* bigTitledBox(QWidget* window, const QString& title, const QRect& place)
+{
+    auto* group = platform::makeControl<platform::GroupBox>(window, window, "group", place,
+                                                            platform::Lock::Left | platform::Lock::Top);
+    group->setTitle(title);
+    group->setFont(bigFont());
+    return group;
 }
 
 // The rows a drop-down box gives its text: its edit field.
@@ -268,10 +287,7 @@ private slots:
     {
         QFETCH(bool, underTheTitle);
         QWidget* w = openWindow();
-        auto* group = platform::makeControl<platform::GroupBox>(w, w, "group", {10, 10, 280, 150},
-                                                                platform::Lock::Left | platform::Lock::Top);
-        group->setTitle(QStringLiteral("Settings"));
-        group->setFont(bigFont());
+        platform::GroupBox* group = bigTitledBox(w, QStringLiteral("Settings"), {10, 10, 280, 150});
         // Under the title, as far down as its first row would be laid out; beside
         // it, a row below the lowest the line lets it start, so that only the
         // line holds it back.
@@ -301,10 +317,7 @@ private slots:
     void aRowUnderALongTitleStaysLevelAndClearOfIt()
     {
         QWidget* w = openWindow();
-        auto* group = platform::makeControl<platform::GroupBox>(w, w, "group", {10, 10, 280, 180},
-                                                                platform::Lock::Left | platform::Lock::Top);
-        group->setTitle(QStringLiteral("Einstellungen"));
-        group->setFont(bigFont());
+        platform::GroupBox* group = bigTitledBox(w, QStringLiteral("Einstellungen"), {10, 10, 280, 180});
         const QRect title = group->titleRect();
         // The row's top on the title's last row (places in the box's own
         // coordinates, the box at 10, 10).
@@ -323,6 +336,86 @@ private slots:
         QVERIFY2(one.top() > title.bottom(), qPrintable(seen));
         QVERIFY2(textRows(under) >= inkRows(under), qPrintable(seen));
     }
+
+    // Two boxes laid out level, one of them with a neighbour right above it (or
+    // right below), the fonts changed on one and then on the other, in either
+    // order: the first gets a font that needs a few more rows, the second one
+    // that needs many. After each change the row is level, grown by what its
+    // most demanding box needs, and only into the room the more hemmed-in box
+    // has, whichever box was fitted last.
+    void aRowGrowsByItsLargestNeedIntoItsSmallestRoom_data()
+    {
+        QTest::addColumn<bool>("neighbourAbove");  // above the first box in the window, or below it
+        QTest::addColumn<bool>("hemmedInFirst");   // the box with the neighbour gets its font first
+        for (const bool above : {true, false})
+            for (const bool first : {true, false})
+                QTest::addRow("neighbour %s, %s", above ? "above" : "below",
+                              first ? "its box's font changed first" : "its box's font changed last")
+                    << above << first;
+    }
+
+    void aRowGrowsByItsLargestNeedIntoItsSmallestRoom()
+    {
+        QFETCH(bool, neighbourAbove);
+        QFETCH(bool, hemmedInFirst);
+        QWidget* w = openWindow();
+        const QRect laidOut(20, 80, 120, 20);
+        auto* neighbour = platform::makeControl<QLabel>(w, w, "neighbour",
+                                                        laidOut.translated(0, neighbourAbove ? -20 : 20),
+                                                        platform::Lock::Left | platform::Lock::Top);
+        QComboBox* hemmedIn = bigBox(w, w, laidOut);
+        QComboBox* free = bigBox(w, w, laidOut.translated(140, 0));
+        for (QComboBox* box : {hemmedIn, free})
+            box->setFont(smallFont());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(hemmedIn->geometry(), laidOut);
+
+        QComboBox* first = hemmedInFirst ? hemmedIn : free;
+        QComboBox* second = hemmedInFirst ? free : hemmedIn;
+        for (const auto& [box, font] : {std::pair{first, mediumFont()}, std::pair{second, bigFont()}}) {
+            box->setFont(font);
+            const QRect one = hemmedIn->geometry();
+            const QRect other = free->geometry();
+            const QString seen = QStringLiteral("%1 pixels: rows %2 to %3 and %4 to %5, the neighbour at %6 to %7")
+                                     .arg(font.pixelSize()).arg(one.top()).arg(one.bottom()).arg(other.top())
+                                     .arg(other.bottom()).arg(neighbour->geometry().top())
+                                     .arg(neighbour->geometry().bottom());
+            QVERIFY2(one.height() > laidOut.height(), qPrintable(seen));
+            QVERIFY2(one.top() == other.top() && one.height() == other.height(), qPrintable(seen));
+            QVERIFY2(!one.intersects(neighbour->geometry()), qPrintable(seen));
+            for (QComboBox* member : {hemmedIn, free})
+                QVERIFY2(textRows(member) >= inkRows(member), qPrintable(seen));
+        }
+    }
+
+    // A box under a long title, in the title's own rows, with a control so close
+    // under it that it cannot move all the way clear of the title: it moves as
+    // far as that room lets it, and no further.
+    void underATitleWithLittleRoomBelowItStopsAtTheControlUnderIt()
+    {
+        QWidget* w = openWindow();
+        platform::GroupBox* group = bigTitledBox(w, QStringLiteral("Einstellungen"), {10, 10, 280, 180});
+        const QRect title = group->titleRect();
+        // In the box's own coordinates, the box at 10, 10: from the title's
+        // middle down, with three free rows under it.
+        const QRect laidOut(10, title.center().y(), 100, 20);
+        QComboBox* box = bigBox(w, group, laidOut.translated(10, 10));
+        box->setFont(smallFont());
+        auto* under = platform::makeControl<QLabel>(w, group, "under",
+                                                    QRect(10, laidOut.bottom() + 4, 100, 20).translated(10, 10),
+                                                    platform::Lock::Left | platform::Lock::Top);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        const QRect moved = box->geometry();
+        const QString seen = QStringLiteral("rows %1 to %2, laid out at %3 to %4, the control under it from %5")
+                                 .arg(moved.top()).arg(moved.bottom()).arg(laidOut.top()).arg(laidOut.bottom())
+                                 .arg(under->geometry().top());
+        QCOMPARE(moved.height(), laidOut.height());
+        QVERIFY2(moved.bottom() == under->geometry().top() - 1, qPrintable(seen));
+    }
+
 };
 
 KORVANE_TEST_MAIN_AT_SCALE(tst_textheight)
