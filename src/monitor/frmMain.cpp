@@ -338,6 +338,8 @@ void frmMain::_CreateControls0()
     rightAligned(lblIntIP, QStringLiteral("Internal IP Address:"));
     txtIntIP = platform::makeControl<QLineEdit>(this, page1, "txtIntIP", {192, 68, 150, 22}, none);
     txtExtIP = platform::makeControl<QLineEdit>(this, page1, "txtExtIP", {193, 35, 150, 22}, none);
+    for (QLineEdit* field : {txtIntIP, txtExtIP})
+        platform::keepTallEnoughForText(field);
     lblExtIP = platform::makeControl<QLabel>(this, page1, "lblExtIP", {33, 37, 148, 20}, none);
     rightAligned(lblExtIP, QStringLiteral("External IP Address:"));
     cmdRefreshInt1 = platform::makeControl<QPushButton>(this, page1, "cmdRefreshInt1", {355, 34, 110, 22}, none);
@@ -383,6 +385,7 @@ void frmMain::_CreateControls0()
     chkStartMin->setText(QStringLiteral("Start in taskbar"));
     PushButton1 = platform::makeControl<QPushButton>(this, page2, "PushButton1", {29, 63, 125, 22}, lt);
     PushButton1->setText(QStringLiteral("Clear Log"));
+    platform::keepTallEnoughForText(PushButton1);
 
     GroupBox2 = platform::makeControl<platform::GroupBox>(this, page1, "GroupBox2", {33, 265, 442, 119}, lt);
     GroupBox2->setTitle(QStringLiteral("When internal address changes"));

@@ -87,6 +87,7 @@ QLineEdit* makeField(QWidget* window, QWidget* container, const char* name, cons
 {
     auto* field = platform::makeControl<QLineEdit>(window, container, name, place, Lock::Left | Lock::Top);
     field->setPlaceholderText(cue);
+    platform::keepTallEnoughForText(field);
     return field;
 }
 
@@ -117,6 +118,7 @@ QPushButton* makeButton(QWidget* window, QWidget* container, const char* name, c
     // Return and Escape press neither OK nor Cancel.
     button->setAutoDefault(false);
     button->setDefault(false);
+    platform::keepTallEnoughForText(button);
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -60,6 +61,13 @@ QRect GroupBox::styleTitleRect() const
 QRect GroupBox::titleRect() const
 {
     return styleTitleRect().translated(titleIndent(), 0);
+}
+
+int GroupBox::titleLettersBottom() const
+{
+    // The style draws the title at the top of its place, on the font's own line.
+    const QFontMetricsF exact(font());
+    return titleRect().top() + qRound(exact.ascent()) + fontMetrics().tightBoundingRect(title()).bottom();
 }
 
 int GroupBox::lift() const

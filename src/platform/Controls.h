@@ -70,6 +70,9 @@ public:
 
     // Where the title is drawn, in the box's own coordinates.
     QRect titleRect() const;
+    // The lowest row its title's letters reach down to (tails included), in the
+    // box's own coordinates: some styles draw them down to the title's last row.
+    int titleLettersBottom() const;
     // The first and the last row of the frame line across the box's top.
     int frameLineTop() const;
     int frameLineBottom() const;

@@ -2,19 +2,26 @@
 
 #include "platform/Controls.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QtMath>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 
 namespace platform {
@@ -175,12 +182,26 @@ bool lineFits(const QFont& font, int room, bool asLineEdit)
     return baseline + ink.top() >= 0 && baseline + ink.bottom() <= room - 1;
 }
 
-// The rows a drop-down box or a label of that height gives its line of text (the
-// rest is frame and margins), and whether a line edit lays the line out (the
-// edit field of an editable box).
+// The rows a drop-down box, a text field, a push button or a label of that
+// height gives its line of text (the rest is frame and margins), and whether a
+// line edit lays the line out (a field, or the edit field of an editable box).
 int textRows(const QWidget* control, int height, bool& asLineEdit)
 {
     asLineEdit = false;
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+        // Inside its frame (thicker in some styles than in others), less its
+        // text margins.
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = QRect(0, 0, field->width(), height).marginsRemoved(field->contentsMargins());
+        option.lineWidth =
+            field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+        option.midLineWidth = 0;
+        asLineEdit = true;
+        const QMargins text = field->textMargins();
+        return field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).height() - text.top()
+             - text.bottom();
+    }
     if (const auto* box = qobject_cast<const QComboBox*>(control)) {
         QStyleOptionComboBox option;
         option.initFrom(box);
@@ -189,6 +210,14 @@ int textRows(const QWidget* control, int height, bool& asLineEdit)
         option.frame = box->hasFrame();
         asLineEdit = box->isEditable();
         return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).height();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        // Its caption lies inside its frame.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect.setHeight(height);
+        option.text = button->text();
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).height();
     }
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         // Its contents lie inside its frame and contents margins, its text inside
@@ -213,11 +242,13 @@ int heightForText(const QWidget* control, int from)
 
 // The free rows above and below `place` (in its container's coordinates): up to
 // the nearest control that overlaps it across, the container's edges, and in a
-// group box its title and a clear row under its frame line. The rows above are
-// fewer than none where the title or the line reaches down to the place itself
-// (a long title in a large font over a control in the first row): the control
-// has to move down by that many to clear it.
-std::pair<int, int> roomAround(const QWidget* control, const QRect& place)
+// group box a clear row under its frame line and under its title: under the
+// title's letters for a control that keeps its height, and under the whole of
+// the title's place for one that grows. The rows above are fewer than none
+// where the title or the line reaches down to the place itself (a long title in
+// a large font over a control in the first row): the control has to move down
+// by that many to clear it.
+std::pair<int, int> roomAround(const QWidget* control, const QRect& place, bool grows)
 {
     const QWidget* container = control->parentWidget();
     int top = 0;
@@ -226,10 +257,14 @@ std::pair<int, int> roomAround(const QWidget* control, const QRect& place)
     int clear = INT_MAX;
     if (const auto* box = qobject_cast<const GroupBox*>(container)) {
         top = box->frameLineBottom() + 2;
-        // Never into the title, also where a large font's title reaches the row.
+        // Clear of the title, also where a large font's title reaches the row (a
+        // style may draw the letters' tails on the title's last row).
         const QRect title = box->titleRect();
-        if (!box->title().isEmpty() && title.right() >= place.left() && title.left() <= place.right())
-            top = qMax(top, title.bottom() + 1);
+        if (!box->title().isEmpty() && title.right() >= place.left() && title.left() <= place.right()) {
+            top = qMax(top, box->titleLettersBottom() + 2);
+            if (grows)
+                top = qMax(top, title.bottom() + 1);
+        }
         clear = place.top() - top;
     }
     for (const QObject* child : container->children()) {
@@ -296,20 +331,102 @@ void growBy(QWidget* control, int up, int down)
         control->setGeometry(fitted);
 }
 
+// Whether the layout, or one nested in it, places the control.
+bool laidOutBy(const QLayout* layout, const QWidget* control)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == control || laidOutBy(item->layout(), control))
+            return true;
+    }
+    return false;
+}
+
+// The captions, pictures and small buttons laid out beside the row and centred
+// on it: in its container, clear of it across, their middle within a row of
+// its middle, and no more than half again as tall as it.
+QList<QWidget*> besideRow(const QList<QWidget*>& row)
+{
+    const QRect laidOut = designedPlace(row.first());
+    const auto across = [&row](const QRect& place) {
+        return std::any_of(row.cbegin(), row.cend(), [&place](const QWidget* member) {
+            const QRect other = designedPlace(member);
+            return other.right() >= place.left() && other.left() <= place.right();
+        });
+    };
+    QList<QWidget*> beside;
+    for (QObject* child : row.first()->parentWidget()->children()) {
+        auto* sibling = qobject_cast<QWidget*>(child);
+        if (!sibling || sibling->isWindow() || row.contains(sibling) || keptTallEnough(sibling)
+            || !(qobject_cast<QLabel*>(sibling) || qobject_cast<QAbstractButton*>(sibling)))
+            continue;
+        const QRect place = designedPlace(sibling);
+        if (!across(place) && qAbs(place.top() + place.bottom() - laidOut.top() - laidOut.bottom()) <= 2
+            && 2 * place.height() <= 3 * laidOut.height())
+            beside.append(sibling);
+    }
+    return beside;
+}
+
+// Moves a control laid out beside the row, centred on it, as far as the row's
+// middle moved, now that the row has grown by `up` rows above and `down` below.
+// Where that is half a row more than whole rows, it takes the whole rows that
+// leave it nearer the row's middle (or, as near either way, the fewer). It goes
+// no further than its own room, nor than the room of the others beside the row
+// that are laid out level with it, so that they stay level.
+void followRow(QWidget* follower, const QList<QWidget*>& beside, const QRect& row, int up, int down)
+{
+    const QRect place = designedPlace(follower);
+    // Middles doubled, so that they are whole.
+    const int offset = place.top() + place.bottom() - row.top() - row.bottom();
+    const int shift = down - up;
+    int by = shift >= 0 ? shift / 2 : -((1 - shift) / 2);
+    if (shift % 2 != 0) {
+        const int apart = qAbs(offset + 2 * by - shift);
+        const int apartAfterMore = qAbs(offset + 2 * (by + 1) - shift);
+        if (apartAfterMore < apart || (apartAfterMore == apart && by < 0))
+            ++by;
+    }
+    int highest = INT_MIN;
+    int lowest = INT_MAX;
+    for (QWidget* other : beside) {
+        const QRect level = designedPlace(other);
+        if (level.top() != place.top() || level.height() != place.height())
+            continue;
+        const auto [above, below] = roomAround(other, level, false);
+        highest = qMax(highest, -qMax(0, above));
+        lowest = qMin(lowest, below);
+    }
+    by = qBound(highest, by, lowest);
+    growBy(follower, -by, by);
+}
+
 void fitToText(QWidget* control)
 {
-    if (!control->parentWidget())
+    QWidget* container = control->parentWidget();
+    if (!container)
         return;
+    // A control a layout places asks the layout for the rows its text needs.
+    if (laidOutBy(container->layout(), control)) {
+        const int hinted = control->sizeHint().height();
+        const int needed = heightForText(control, hinted);
+        control->setMinimumHeight(needed > hinted ? needed : 0);
+        return;
+    }
     // The row grows by what its tallest-lettered control needs, into the room
     // all of them have.
     const QList<QWidget*> row = rowOf(control);
     int extra = 0;
-    int above = INT_MAX;
-    int below = INT_MAX;
     for (const QWidget* member : row) {
         const QRect designed = designedPlace(member);
         extra = qMax(extra, heightForText(member, designed.height()) - designed.height());
-        const auto [overhead, underneath] = roomAround(member, designed);
+    }
+    int above = INT_MAX;
+    int below = INT_MAX;
+    for (const QWidget* member : row) {
+        const auto [overhead, underneath] = roomAround(member, designedPlace(member), extra > 0);
         above = qMin(above, overhead);
         below = qMin(below, underneath);
     }
@@ -330,6 +447,11 @@ void fitToText(QWidget* control)
     }
     for (QWidget* member : row)
         growBy(member, up, down);
+    // What is laid out beside the row and centred on it stays so.
+    const QRect laidOut = designedPlace(control);
+    const QList<QWidget*> beside = besideRow(row);
+    for (QWidget* follower : beside)
+        followRow(follower, beside, laidOut, up, down);
 }
 
 // Fits its control again when it is shown and when its font or style changes.

@@ -43,17 +43,20 @@ QRect controlPlace(const QWidget* control);
 // Moves or resizes a placed control; its locked edges keep the new distances.
 void setControlPlace(QWidget* control, const QRect& place);
 
-// Keeps a one-line control (a drop-down box or a label) tall enough for
-// every letter of its font, accents over capitals and tails under the line
-// included: at a larger font than it was laid out for, its text would lose them.
-// It stays at its designed height while that is enough; otherwise it grows about
-// its middle, and no further than the controls above and below it, its
-// container's edges and a group box's frame line and title let it (all of the
-// growth goes to one side when the other has no room). Where a group box's
-// title or frame line reaches down to it, it moves down clear of them as far as
-// the room below lets it. Such controls laid out level (in one container, at one
-// top and height) grow as one and stay level. It follows later changes of its
-// font and is fitted again whenever it is shown.
+// Keeps a one-line control (a drop-down box, a text field, a push button or a
+// label) tall enough for every letter of its font, accents over capitals and
+// tails under the line included: at a larger font than it was laid out for, or
+// in a style with a thicker frame, its text would lose them. It stays at its
+// designed height while that is enough; otherwise it grows about its middle, and
+// no further than the controls above and below it, its container's edges and a
+// group box's frame line and title let it (all of the growth goes to one side
+// when the other has no room). Where a group box's title or frame line reaches
+// down to it, it moves down clear of them as far as the room below lets it. Such
+// controls laid out level (in one container, at one top and height) grow as one
+// and stay level, and the captions, pictures and small buttons laid out beside
+// them and centred on them move with their middle. A control that a layout
+// places asks the layout for the rows instead. It follows later changes of its
+// font and style and is fitted again whenever it is shown.
 void keepTallEnoughForText(QWidget* control);
 
 Locks controlLocks(const QWidget* control);

@@ -5,6 +5,7 @@
 #include "localization/modLanguages.h"
 #include "monitor/frmMain.h"
 #include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
@@ -58,6 +59,8 @@ void frmProgramSetup::createControls()
     lblInsert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblArgs->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmbInsert->setEditable(false);
+    for (QLineEdit* field : {txtPath, txtArgs})
+        platform::keepTallEnoughForText(field);
     cmbInsert->addItems({QStringLiteral("Internal"), QStringLiteral("External"), QStringLiteral("Default")});
     cmbInsert->setCurrentIndex(0);
     // Return is taken by the window for Browse (keyPressEvent), never by a button.

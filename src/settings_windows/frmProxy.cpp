@@ -5,6 +5,7 @@
 #include "localization/modLanguages.h"
 #include "platform/Files.h"
 #include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
 #include "platform/HtmlView.h"
 #include "platform/Text.h"
 #include "platform/UpDownArrows.h"
@@ -76,6 +77,8 @@ void frmProxy::createControls()
     for (QLabel* l : {lblProxy, lblPort, lblUsername, lblPassword})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtPass->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* field : {txtServer, txtPort, txtUser, txtPass, txtURL})
+        platform::keepTallEnoughForText(field);
     txtStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     txtStatus->setWordWrap(false);
     cmdGO->setAutoDefault(false);

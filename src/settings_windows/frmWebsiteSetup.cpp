@@ -5,6 +5,7 @@
 #include "localization/modLanguages.h"
 #include "monitor/frmMain.h"
 #include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
 #include "platform/Window.h"
 #include "settings_windows/NotificationSetup.h"
 
@@ -67,6 +68,7 @@ void frmWebsiteSetup::createControls()
     lblURL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblInsert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmbInsert->setEditable(false);
+    platform::keepTallEnoughForText(txtURL);
     cmbInsert->addItems({QStringLiteral("Internal"), QStringLiteral("External"), QStringLiteral("Default")});
     cmbInsert->setCurrentIndex(0);
     for (QPushButton* b : {cmdOK, cmdCancel, cmdTest}) {

@@ -532,26 +532,41 @@ QStringList controlsTouchingTitles(QWidget* window)
     return found;
 }
 
-// Controls of one kind laid out level in one container (at one top, one height)
-// that no longer are: read as the window stands, then with a font so small that
-// no control needs more rows than it was laid out with.
-QStringList rowsNoLongerLevel(QWidget* window)
-{
-    const QList<QObject*> all = platform::windowControls(window);
+// Where each control of the window stands as the window is shown, and where it
+// was laid out: read again with a font so small that no control needs more rows
+// than it was laid out with.
+struct ShownAndLaidOut {
     QHash<const QWidget*, QRect> shown;
+    QHash<const QWidget*, QRect> laidOut;
+};
+
+ShownAndLaidOut placesOf(QWidget* window)
+{
+    ShownAndLaidOut places;
+    const QList<QObject*> all = platform::windowControls(window);
     for (QObject* object : all)
         if (auto* widget = qobject_cast<QWidget*>(object))
-            shown.insert(widget, widget->geometry());
+            places.shown.insert(widget, widget->geometry());
     QFont tiny = window->font();
     tiny.setPixelSize(6);
     window->setFont(tiny);
+    for (auto at = places.shown.cbegin(); at != places.shown.cend(); ++at)
+        places.laidOut.insert(at.key(), at.key()->geometry());
+    window->setFont(QFont());
+    return places;
+}
+
+// Controls of one kind laid out level in one container (at one top, one height)
+// that no longer are.
+QStringList rowsNoLongerLevel(const ShownAndLaidOut& places)
+{
     QStringList found;
-    for (auto a = shown.cbegin(); a != shown.cend(); ++a)
-        for (auto b = std::next(a); b != shown.cend(); ++b) {
+    for (auto a = places.shown.cbegin(); a != places.shown.cend(); ++a)
+        for (auto b = std::next(a); b != places.shown.cend(); ++b) {
             const QWidget* one = a.key();
             const QWidget* other = b.key();
-            const QRect laidOne = one->geometry();
-            const QRect laidOther = other->geometry();
+            const QRect laidOne = places.laidOut[one];
+            const QRect laidOther = places.laidOut[other];
             if (one->parentWidget() != other->parentWidget()
                 || qstrcmp(one->metaObject()->className(), other->metaObject()->className()) != 0
                 || laidOne.top() != laidOther.top() || laidOne.height() != laidOther.height())
@@ -567,7 +582,49 @@ QStringList rowsNoLongerLevel(QWidget* window)
                                  .arg(laidOne.top())
                                  .arg(laidOne.bottom()));
         }
-    window->setFont(QFont());
+    return found;
+}
+
+// A place's middle down the window, doubled so that it is whole.
+int doubledMiddle(const QRect& place)
+{
+    return place.top() + place.bottom();
+}
+
+// Captions, pictures and buttons laid out beside another control in their
+// container (clear of it across) and centred on it, within a row, that are no
+// longer centred on it within a row: their words no longer level with its text.
+QStringList captionsNoLongerCentred(const ShownAndLaidOut& places)
+{
+    QStringList found;
+    for (auto a = places.shown.cbegin(); a != places.shown.cend(); ++a) {
+        const QWidget* caption = a.key();
+        if (!qobject_cast<const QLabel*>(caption) && !qobject_cast<const QAbstractButton*>(caption))
+            continue;
+        const QRect laidCaption = places.laidOut[caption];
+        for (auto b = places.shown.cbegin(); b != places.shown.cend(); ++b) {
+            const QWidget* control = b.key();
+            const QRect laidControl = places.laidOut[control];
+            if (control == caption || control->parentWidget() != caption->parentWidget()
+                || qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control)
+                || (laidControl.right() >= laidCaption.left() && laidControl.left() <= laidCaption.right())
+                || qAbs(doubledMiddle(laidControl) - doubledMiddle(laidCaption)) > 2)
+                continue;
+            if (qAbs(doubledMiddle(b.value()) - doubledMiddle(a.value())) > 2)
+                found.append(QStringLiteral("%1 at rows %2 to %3 beside %4 at rows %5 to %6, laid out at %7 to %8 "
+                                            "and %9 to %10")
+                                 .arg(caption->objectName())
+                                 .arg(a.value().top())
+                                 .arg(a.value().bottom())
+                                 .arg(control->objectName())
+                                 .arg(b.value().top())
+                                 .arg(b.value().bottom())
+                                 .arg(laidCaption.top())
+                                 .arg(laidCaption.bottom())
+                                 .arg(laidControl.top())
+                                 .arg(laidControl.bottom()));
+        }
+    }
     return found;
 }
 
@@ -734,17 +791,23 @@ class tst_textfit : public QObject {
         QTest::addColumn<QString>("where");
     }
 
-    // One row per font family, language and font size for every place.
-    static void addRows(const QStringList& places, const QList<int>& sizes)
+    // One row per font family, language and font size for every place; with a
+    // style given (in a column of its own after the others), in that style.
+    static void addRows(const QStringList& places, const QList<int>& sizes, const QString& style = QString())
     {
         for (const QString& family : kFamilies)
             for (const QString& language : kLanguages)
                 for (int points : sizes)
-                    for (const QString& where : places)
-                        QTest::addRow("%s, %s %s: %s", qPrintable(family), qPrintable(language.section(' ', 0, 0)),
-                                      qPrintable(points ? QString::number(points) + " pt" : QStringLiteral("system size")),
-                                      qPrintable(where))
-                            << family << language << points << where;
+                    for (const QString& where : places) {
+                        QTestData& row = QTest::addRow(
+                            "%s%s, %s %s: %s", qPrintable(style.isEmpty() ? style : style + ", "),
+                            qPrintable(family), qPrintable(language.section(' ', 0, 0)),
+                            qPrintable(points ? QString::number(points) + " pt" : QStringLiteral("system size")),
+                            qPrintable(where));
+                        row << family << language << points << where;
+                        if (!style.isEmpty())
+                            row << style;
+                    }
     }
 
     // The widest an IPv4 address can be, and an internal one, in the change log;
@@ -1040,12 +1103,16 @@ private slots:
     void textsShowWholeInHeight_data()
     {
         addColumns();
-        addRows({"main window", "e-mail setup window", "about window", "language window", "agreement window",
-                 "web setup window", "program setup window", "connection settings window",
-                 // Opened at another size of the font, the row's size chosen while it is open.
-                 "main window, font chosen while open", "e-mail setup window, font chosen while open",
-                 "language window, font chosen while open"},
-                kPoints);
+        QTest::addColumn<QString>("style");
+        // Fusion, and Qt's Windows style, whose fields keep fewer rows for their
+        // text inside a thicker frame.
+        for (const QString style : {"Fusion", "Windows"})
+            addRows({"main window", "e-mail setup window", "about window", "language window", "agreement window",
+                     "web setup window", "program setup window", "connection settings window",
+                     // Opened at another size of the font, the row's size chosen while it is open.
+                     "main window, font chosen while open", "e-mail setup window, font chosen while open",
+                     "language window, font chosen while open"},
+                    kPoints, style);
     }
 
     void textsShowWholeInHeight()
@@ -1054,6 +1121,10 @@ private slots:
         QFETCH(int, points);
         QFETCH(QString, where);
         QFETCH(QString, family);
+        QFETCH(QString, style);
+        QApplication::setStyle(style);
+        const auto backToFusion = qScopeGuard([] { QApplication::setStyle(QStringLiteral("Fusion")); });
+        QVERIFY(QApplication::style()->name().compare(style, Qt::CaseInsensitive) == 0);
         QVERIFY(useFontAndLanguage(family, language, points, systemFont));
         const bool chosenWhileOpen = where.endsWith(", font chosen while open");
         if (chosenWhileOpen) {
@@ -1109,8 +1180,11 @@ private slots:
         QVERIFY2(onFrameLines.isEmpty(), qPrintable(onFrameLines.join("; ")));
         QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(", ")));
         QVERIFY2(touchingTitles.isEmpty(), qPrintable(touchingTitles.join("; ")));
-        const QStringList notLevel = rowsNoLongerLevel(window);
+        const ShownAndLaidOut places = placesOf(window);
+        const QStringList notLevel = rowsNoLongerLevel(places);
         QVERIFY2(notLevel.isEmpty(), qPrintable(notLevel.join("; ")));
+        const QStringList notCentred = captionsNoLongerCentred(places);
+        QVERIFY2(notCentred.isEmpty(), qPrintable(notCentred.join("; ")));
     }
 
     // Every titled group box keeps its frame line clear of its title's letters, in

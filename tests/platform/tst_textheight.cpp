@@ -1,9 +1,10 @@
-// One-line controls that keep their text whole in height: a drop-down box or a
-// label laid out for a smaller font grows, when its font's letters need more rows,
-// about its middle and only into the room it has, and gives the rows back when
-// the font gets smaller again. Controls laid out level grow as one. Group boxes
-// draw their frame line through their title. The fonts are set by pixel size, so
-// any family needs the room they need.
+// One-line controls that keep their text whole in height: a drop-down box, a
+// field or a label laid out for a smaller font grows, when its font's letters
+// need more rows, about its middle and only into the room it has, and gives the
+// rows back when the font gets smaller again. Controls laid out level grow as
+// one, and captions beside them follow their middle. Group boxes draw their
+// frame line through their title. The fonts are set by pixel size, so any family
+// needs the room they need.
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleFactory>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -51,6 +54,31 @@ QComboBox* bigBox(QWidget* window, QWidget* container, const QRect& place)
     box->setFont(bigFont());
     platform::keepTallEnoughForText(box);
     return box;
+}
+
+// The rows of a field that its text's letters take as the field paints them:
+// what the text adds to the field painted without it.
+int rowsOfLetters(QLineEdit* field)
+{
+    const QString text = field->text();
+    const QImage with = field->grab().toImage();
+    field->setText(QString());
+    const QImage without = field->grab().toImage();
+    field->setText(text);
+    int rows = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+// A middle down the window, doubled so that it is whole.
+int doubledMiddle(const QRect& place)
+{
+    return place.top() + place.bottom();
 }
 
 // A group box at the place in the window, titled in the big font.
@@ -389,6 +417,31 @@ private slots:
         }
     }
 
+    // A title without tails leaves rows free under its letters within its own
+    // place. A box laid out on the letters' last row moves down to a clear row
+    // under them, and no further, while it keeps its height; once it grows, it
+    // grows no higher than under the title's place.
+    void underATitleABoxNeedsAClearRowUnderTheLettersUntilItGrows()
+    {
+        QWidget* w = openWindow();
+        platform::GroupBox* group = bigTitledBox(w, QStringLiteral("TITEL"), {10, 10, 280, 150});
+        const QRect title = group->titleRect();
+        const int letters = group->titleLettersBottom();
+        QVERIFY2(letters + 2 <= title.bottom(),
+                 qPrintable(QStringLiteral("letters down to %1, title to %2").arg(letters).arg(title.bottom())));
+        const QRect laidOut(10, letters, 120, 20);
+        QComboBox* box = bigBox(w, group, laidOut.translated(10, 10));
+        box->setFont(smallFont());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(box->geometry(), laidOut.translated(0, 2));
+
+        box->setFont(bigFont());
+        QVERIFY(box->height() > laidOut.height());
+        QVERIFY2(box->geometry().top() > title.bottom(),
+                 qPrintable(QStringLiteral("from row %1, title to %2").arg(box->geometry().top()).arg(title.bottom())));
+    }
+
     // A box under a long title, in the title's own rows, with a control so close
     // under it that it cannot move all the way clear of the title: it moves as
     // far as that room lets it, and no further.
@@ -416,6 +469,147 @@ private slots:
         QVERIFY2(moved.bottom() == under->geometry().top() - 1, qPrintable(seen));
     }
 
+    // A row of boxes that grows for its text or moves clear of a long title, with
+    // captions and a picture button beside it, one caption laid out a row higher
+    // than the row's middle (as one of 18 rows is beside a box of 20): each stays
+    // centred on the row within a row, and out of what lies under it; captions
+    // laid out level stay level. With a font that needs no more rows, everything
+    // stands where it was laid out.
+    void whatStandsBesideARowFollowsItsMiddle_data()
+    {
+        QTest::addColumn<QString>("row");  // "grown downward" or "moved clear of the title"
+        QTest::addColumn<bool>("crowded");  // a control lies close under the first caption
+        for (const QString row : {"grown downward", "moved clear of the title"})
+            for (const bool crowded : {false, true})
+                QTest::addRow("%s%s", qPrintable(row), crowded ? ", a control close under a caption" : "")
+                    << row << crowded;
+    }
+
+    void whatStandsBesideARowFollowsItsMiddle()
+    {
+        QFETCH(QString, row);
+        QFETCH(bool, crowded);
+        QWidget* w = openWindow();
+        w->resize(480, 260);
+        platform::GroupBox* group = bigTitledBox(w, QStringLiteral("Einstellungen"), {10, 10, 460, 240});
+        // In the box's own coordinates (the box at 10, 10): under the title's
+        // last row, or well under the title with a neighbour right above.
+        const int top = row == "grown downward" ? 100 : group->titleRect().bottom();
+        const auto place = [w](auto* control, const QRect& at) {
+            platform::placeControl(control, at.translated(10, 10), platform::Lock::Left | platform::Lock::Top);
+            platform::addControl(w, control, QStringLiteral("control"));
+            return control;
+        };
+        QComboBox* box = bigBox(w, group, QRect(90, top, 100, 20).translated(10, 10));
+        QComboBox* other = bigBox(w, group, QRect(300, top, 70, 20).translated(10, 10));
+        if (row == "grown downward")
+            place(new QLabel(group), QRect(90, top - 20, 280, 20));
+        const QRect captionPlace(10, top, 70, 20);
+        const QRect picturePlace(200, top - 1, 26, 22);
+        const QRect higherPlace(235, top, 60, 18);
+        const QRect levelPlace(380, top, 70, 20);
+        auto* caption = place(new QLabel(QStringLiteral("Vorlagen:"), group), captionPlace);
+        auto* picture = place(new QToolButton(group), picturePlace);
+        auto* higher = place(new QLabel(QStringLiteral("Format:"), group), higherPlace);
+        auto* level = place(new QLabel(QStringLiteral("Art:"), group), levelPlace);
+        QLabel* under = crowded ? place(new QLabel(group), QRect(10, top + 22, 70, 20)) : nullptr;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        const QRect rowNow = box->geometry();
+        QCOMPARE(other->geometry().top(), rowNow.top());
+        QVERIFY(rowNow.height() > 20);
+        if (row == "moved clear of the title")
+            QVERIFY(rowNow.top() > group->titleRect().bottom());
+        QStringList found;
+        for (const QWidget* beside : QList<QWidget*>{caption, picture, higher, level}) {
+            const QRect at = beside->geometry();
+            if (!crowded && qAbs(doubledMiddle(at) - doubledMiddle(rowNow)) > 2)
+                found.append(QStringLiteral("%1 at rows %2 to %3 beside the row at %4 to %5")
+                                 .arg(beside->metaObject()->className()).arg(at.top()).arg(at.bottom())
+                                 .arg(rowNow.top()).arg(rowNow.bottom()));
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
+        if (crowded)
+            QVERIFY2(caption->geometry().bottom() == under->geometry().top() - 1,
+                     qPrintable(QStringLiteral("caption at rows %1 to %2, the control under it from %3")
+                                    .arg(caption->geometry().top()).arg(caption->geometry().bottom())
+                                    .arg(under->geometry().top())));
+        QCOMPARE(level->geometry().top(), caption->geometry().top());
+
+        for (QComboBox* member : {box, other})
+            member->setFont(smallFont());
+        QCOMPARE(box->geometry(), QRect(90, top, 100, 20));
+        const QList<std::pair<QWidget*, QRect>> laidOut = {
+            {caption, captionPlace}, {picture, picturePlace}, {higher, higherPlace}, {level, levelPlace}};
+        for (const auto& [beside, where] : laidOut)
+            QCOMPARE(beside->geometry(), where);
+    }
+
+    // A plain field, laid out 22 rows high where it is placed or given its rows by
+    // a layout, in Qt's Windows style, whose thick frame leaves DejaVu Sans at 12
+    // pixels (9 points on most screens) fewer rows than its accents and tails
+    // take: it shows every row of them, as the same field made much taller does,
+    // and gives the rows back with a small font.
+    void aFieldShowsItsLettersWhole_data()
+    {
+        QTest::addColumn<bool>("inALayout");
+        QTest::newRow("placed") << false;
+        QTest::newRow("in a layout") << true;
+    }
+
+    void aFieldShowsItsLettersWhole()
+    {
+        QFETCH(bool, inALayout);
+        std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+        QVERIFY(windows);
+        QWidget* w = openWindow();
+        const QRect laidOut(20, 80, 200, 22);
+        QLineEdit* field = nullptr;
+        if (inALayout) {
+            auto* column = new QVBoxLayout(w);
+            field = new QLineEdit(w);
+            column->addWidget(field);
+            column->addStretch(1);
+        } else {
+            field = platform::makeControl<QLineEdit>(w, w, "field", laidOut,
+                                                     platform::Lock::Left | platform::Lock::Top);
+        }
+        field->setStyle(windows.get());
+        // No cursor among the letters.
+        field->setFocusPolicy(Qt::NoFocus);
+        field->setText(QStringLiteral("\u00c4\u00d6\u00dcgjpqy"));
+        field->setFont(smallFont());
+        platform::keepTallEnoughForText(field);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const int smallHeight = field->height();
+
+        QFont dejaVu(QStringLiteral("DejaVu Sans"));
+        dejaVu.setPixelSize(12);
+        QCOMPARE(QFontInfo(dejaVu).family(), QStringLiteral("DejaVu Sans"));
+        field->setFont(dejaVu);
+        QCoreApplication::sendPostedEvents();
+        QLineEdit taller(field->text());
+        taller.setStyle(windows.get());
+        taller.setFont(field->font());
+        taller.resize(field->width(), field->height() + 40);
+        const int letters = rowsOfLetters(&taller);
+        QVERIFY2(rowsOfLetters(field) == letters,
+                 qPrintable(QStringLiteral("%1 of %2 rows shown in a field %3 rows high")
+                                .arg(rowsOfLetters(field)).arg(letters).arg(field->height())));
+        if (!inALayout) {
+            QVERIFY(field->height() > laidOut.height());
+            QVERIFY(qAbs(doubledMiddle(field->geometry()) - doubledMiddle(laidOut)) <= 1);
+        }
+
+        field->setFont(smallFont());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(field->height(), smallHeight);
+        if (!inALayout)
+            QCOMPARE(field->geometry(), laidOut);
+        field->setStyle(nullptr);
+    }
 };
 
 KORVANE_TEST_MAIN_AT_SCALE(tst_textheight)
