@@ -21,7 +21,6 @@
 #include <QtMath>
 #include <QWidget>
 
-#include <algorithm>
 #include <climits>
 
 namespace platform {
@@ -157,6 +156,7 @@ void put(Keeper* keeper, const Placed& p)
 }
 
 constexpr const char* kGrownProperty = "korvaneGrownBy";
+constexpr const char* kOwnMinimumProperty = "korvaneOwnMinimumHeight";
 constexpr const char* kFitterName = "korvane_text_height";
 
 // Letters that reach furthest above the capitals and below the line.
@@ -217,6 +217,12 @@ int textRows(const QWidget* control, int height, bool& asLineEdit)
         option.initFrom(button);
         option.rect.setHeight(height);
         option.text = button->text();
+        if (button->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (button->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        if (button->isFlat())
+            option.features |= QStyleOptionButton::Flat;
         return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).height();
     }
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
@@ -344,28 +350,52 @@ bool laidOutBy(const QLayout* layout, const QWidget* control)
     return false;
 }
 
+// Whether the control shows a caption or a picture of its own for another
+// control beside it: a label or a button.
+bool isCaption(const QWidget* control)
+{
+    return qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control);
+}
+
+// Whether two places' middles down the container lie within a row of each other.
+bool centredOn(const QRect& one, const QRect& other)
+{
+    return qAbs(one.top() + one.bottom() - other.top() - other.bottom()) <= 2;
+}
+
 // The captions, pictures and small buttons laid out beside the row and centred
-// on it: in its container, clear of it across, their middle within a row of
-// its middle, and no more than half again as tall as it.
+// on it: in its container, their middle within a row of its middle, no more
+// than half again as tall as it, and with a control of the row the nearest one
+// beside them on their line (a caption goes with the control it stands next
+// to). Hidden ones too, so that they stand right when they are shown.
 QList<QWidget*> besideRow(const QList<QWidget*>& row)
 {
     const QRect laidOut = designedPlace(row.first());
-    const auto across = [&row](const QRect& place) {
-        return std::any_of(row.cbegin(), row.cend(), [&place](const QWidget* member) {
-            const QRect other = designedPlace(member);
-            return other.right() >= place.left() && other.left() <= place.right();
-        });
-    };
+    const QObjectList siblings = row.first()->parentWidget()->children();
     QList<QWidget*> beside;
-    for (QObject* child : row.first()->parentWidget()->children()) {
-        auto* sibling = qobject_cast<QWidget*>(child);
-        if (!sibling || sibling->isWindow() || row.contains(sibling) || keptTallEnough(sibling)
-            || !(qobject_cast<QLabel*>(sibling) || qobject_cast<QAbstractButton*>(sibling)))
+    for (QObject* child : siblings) {
+        auto* caption = qobject_cast<QWidget*>(child);
+        if (!caption || caption->isWindow() || row.contains(caption) || keptTallEnough(caption) || !isCaption(caption))
             continue;
-        const QRect place = designedPlace(sibling);
-        if (!across(place) && qAbs(place.top() + place.bottom() - laidOut.top() - laidOut.bottom()) <= 2
-            && 2 * place.height() <= 3 * laidOut.height())
-            beside.append(sibling);
+        const QRect place = designedPlace(caption);
+        if (!centredOn(place, laidOut) || 2 * place.height() > 3 * laidOut.height())
+            continue;
+        QWidget* nearest = nullptr;
+        int nearestGap = INT_MAX;
+        for (QObject* sibling : siblings) {
+            auto* control = qobject_cast<QWidget*>(sibling);
+            if (!control || control->isWindow() || control->isHidden() || isCaption(control))
+                continue;
+            const QRect other = designedPlace(control);
+            // Columns between them, none where they overlap across.
+            const int gap = qMax(other.left() - place.right(), place.left() - other.right());
+            if (gap > 0 && gap < nearestGap && centredOn(other, place)) {
+                nearest = control;
+                nearestGap = gap;
+            }
+        }
+        if (row.contains(nearest))
+            beside.append(caption);
     }
     return beside;
 }
@@ -408,11 +438,12 @@ void fitToText(QWidget* control)
     QWidget* container = control->parentWidget();
     if (!container)
         return;
-    // A control a layout places asks the layout for the rows its text needs.
+    // A control a layout places asks the layout for the rows its text needs (and
+    // for no fewer than the program asked for).
     if (laidOutBy(container->layout(), control)) {
         const int hinted = control->sizeHint().height();
         const int needed = heightForText(control, hinted);
-        control->setMinimumHeight(needed > hinted ? needed : 0);
+        control->setMinimumHeight(qMax(control->property(kOwnMinimumProperty).toInt(), needed > hinted ? needed : 0));
         return;
     }
     // The row grows by what its tallest-lettered control needs, into the room
@@ -523,6 +554,7 @@ void keepTallEnoughForText(QWidget* control)
 {
     if (!control || keptTallEnough(control))
         return;
+    control->setProperty(kOwnMinimumProperty, control->minimumHeight());
     new TextHeightKeeper(control);
     if (control->isVisible())
         fitToText(control);

@@ -1152,10 +1152,17 @@ private slots:
         QStringList onFrameLines;
         QStringList overlapping;
         QStringList touchingTitles;
+        QStringList notLevel;
+        QStringList notCentred;
+        // Read with the page showing: a control is fitted to its text as it is
+        // shown.
         const auto readWindow = [&] {
             onFrameLines += controlsOnFrameLines(window);
             overlapping += captionsOverlapping(window);
             touchingTitles += controlsTouchingTitles(window);
+            const ShownAndLaidOut places = placesOf(window);
+            notLevel += rowsNoLongerLevel(places);
+            notCentred += captionsNoLongerCentred(places);
         };
         if (pages.isEmpty()) {
             inked = inkOfTexts(window);
@@ -1180,10 +1187,7 @@ private slots:
         QVERIFY2(onFrameLines.isEmpty(), qPrintable(onFrameLines.join("; ")));
         QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(", ")));
         QVERIFY2(touchingTitles.isEmpty(), qPrintable(touchingTitles.join("; ")));
-        const ShownAndLaidOut places = placesOf(window);
-        const QStringList notLevel = rowsNoLongerLevel(places);
         QVERIFY2(notLevel.isEmpty(), qPrintable(notLevel.join("; ")));
-        const QStringList notCentred = captionsNoLongerCentred(places);
         QVERIFY2(notCentred.isEmpty(), qPrintable(notCentred.join("; ")));
     }
 

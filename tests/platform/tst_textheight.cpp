@@ -1,10 +1,10 @@
 // One-line controls that keep their text whole in height: a drop-down box, a
-// field or a label laid out for a smaller font grows, when its font's letters
-// need more rows, about its middle and only into the room it has, and gives the
-// rows back when the font gets smaller again. Controls laid out level grow as
-// one, and captions beside them follow their middle. Group boxes draw their
-// frame line through their title. The fonts are set by pixel size, so any family
-// needs the room they need.
+// field, a push button or a label laid out for a smaller font grows, when its
+// font's letters need more rows, about its middle and only into the room it has,
+// and gives the rows back when the font gets smaller again. Controls laid out
+// level grow as one, and captions beside them follow their middle. Group boxes
+// draw their frame line through their title. The fonts are set by pixel size, so
+// any family needs the room they need.
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 
@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,15 +57,15 @@ QComboBox* bigBox(QWidget* window, QWidget* container, const QRect& place)
     return box;
 }
 
-// The rows of a field that its text's letters take as the field paints them:
-// what the text adds to the field painted without it.
-int rowsOfLetters(QLineEdit* field)
+// The rows of a field or a button that its text's letters take as it paints
+// them: what the text adds to it painted without it.
+int rowsOfLetters(QWidget* control)
 {
-    const QString text = field->text();
-    const QImage with = field->grab().toImage();
-    field->setText(QString());
-    const QImage without = field->grab().toImage();
-    field->setText(text);
+    const QVariant text = control->property("text");
+    const QImage with = control->grab().toImage();
+    control->setProperty("text", QString());
+    const QImage without = control->grab().toImage();
+    control->setProperty("text", text);
     int rows = 0;
     for (int y = 0; y < with.height(); ++y)
         for (int x = 0; x < with.width(); ++x)
@@ -73,6 +74,29 @@ int rowsOfLetters(QLineEdit* field)
                 break;
             }
     return rows;
+}
+
+// The lowest row of the group box that its title's letters take as it paints
+// them: the box painted with its title and with as many spaces in its place.
+int paintedLettersBottom(platform::GroupBox* group)
+{
+    const QString title = group->title();
+    const auto paint = [group] {
+        QImage drawn(group->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        group->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        return drawn;
+    };
+    const QImage with = paint();
+    group->setTitle(QString(title.size(), QLatin1Char(' ')));
+    const QImage without = paint();
+    group->setTitle(title);
+    int bottom = -1;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                bottom = y;
+    return bottom;
 }
 
 // A middle down the window, doubled so that it is whole.
@@ -232,6 +256,7 @@ private slots:
     // past the title (or, for a title past the edge, in the frame's corner).
     // Fusion draws it lower of its own accord, Qt's Windows style there already
     // (breaking it wherever the title reaches), and the box keeps that drawing.
+    // The box tells where its title's letters end as it paints them.
     void theFrameLineRunsThroughTheTitle_data()
     {
         QTest::addColumn<QString>("style");
@@ -288,6 +313,10 @@ private slots:
         QVERIFY2(group->frameLineTop() <= line + 1 && line <= group->frameLineBottom(),
                  qPrintable(QStringLiteral("line at %1, said to be at %2 to %3")
                                 .arg(line).arg(group->frameLineTop()).arg(group->frameLineBottom())));
+        // Where its title's letters end, as it paints them (all of them, where
+        // the whole title is shown).
+        if (length != "past the box")
+            QCOMPARE(group->titleLettersBottom(), paintedLettersBottom(group));
         // The frame keeps its corner: the line starts left of the title.
         bool beforeTitle = false;
         for (int across = 0; across < shown.left() - 2; ++across)
@@ -427,6 +456,7 @@ private slots:
         platform::GroupBox* group = bigTitledBox(w, QStringLiteral("TITEL"), {10, 10, 280, 150});
         const QRect title = group->titleRect();
         const int letters = group->titleLettersBottom();
+        QCOMPARE(letters, paintedLettersBottom(group));
         QVERIFY2(letters + 2 <= title.bottom(),
                  qPrintable(QStringLiteral("letters down to %1, title to %2").arg(letters).arg(title.bottom())));
         const QRect laidOut(10, letters, 120, 20);
@@ -473,8 +503,9 @@ private slots:
     // captions and a picture button beside it, one caption laid out a row higher
     // than the row's middle (as one of 18 rows is beside a box of 20): each stays
     // centred on the row within a row, and out of what lies under it; captions
-    // laid out level stay level. With a font that needs no more rows, everything
-    // stands where it was laid out.
+    // laid out level stay level. A caption on the same line that stands next to
+    // another control, one not kept tall, stays with that control. With a font
+    // that needs no more rows, everything stands where it was laid out.
     void whatStandsBesideARowFollowsItsMiddle_data()
     {
         QTest::addColumn<QString>("row");  // "grown downward" or "moved clear of the title"
@@ -490,28 +521,35 @@ private slots:
         QFETCH(QString, row);
         QFETCH(bool, crowded);
         QWidget* w = openWindow();
-        w->resize(480, 260);
-        platform::GroupBox* group = bigTitledBox(w, QStringLiteral("Einstellungen"), {10, 10, 460, 240});
+        w->resize(640, 260);
+        platform::GroupBox* group = bigTitledBox(w, QStringLiteral("Einstellungen"), {10, 10, 620, 240});
         // In the box's own coordinates (the box at 10, 10): under the title's
-        // last row, or well under the title with a neighbour right above.
+        // last row, or well under the title with a neighbour right above each
+        // box.
         const int top = row == "grown downward" ? 100 : group->titleRect().bottom();
         const auto place = [w](auto* control, const QRect& at) {
             platform::placeControl(control, at.translated(10, 10), platform::Lock::Left | platform::Lock::Top);
             platform::addControl(w, control, QStringLiteral("control"));
             return control;
         };
-        QComboBox* box = bigBox(w, group, QRect(90, top, 100, 20).translated(10, 10));
-        QComboBox* other = bigBox(w, group, QRect(300, top, 70, 20).translated(10, 10));
+        const QRect boxPlace(90, top, 100, 20);
+        const QRect otherPlace(300, top, 70, 20);
+        QComboBox* box = bigBox(w, group, boxPlace.translated(10, 10));
+        QComboBox* other = bigBox(w, group, otherPlace.translated(10, 10));
         if (row == "grown downward")
-            place(new QLabel(group), QRect(90, top - 20, 280, 20));
-        const QRect captionPlace(10, top, 70, 20);
-        const QRect picturePlace(200, top - 1, 26, 22);
-        const QRect higherPlace(235, top, 60, 18);
-        const QRect levelPlace(380, top, 70, 20);
-        auto* caption = place(new QLabel(QStringLiteral("Vorlagen:"), group), captionPlace);
-        auto* picture = place(new QToolButton(group), picturePlace);
-        auto* higher = place(new QLabel(QStringLiteral("Format:"), group), higherPlace);
-        auto* level = place(new QLabel(QStringLiteral("Art:"), group), levelPlace);
+            for (const QRect& under : {boxPlace, otherPlace})
+                place(new QLabel(group), under.translated(0, -20));
+        const QList<std::pair<QWidget*, QRect>> beside = {
+            {place(new QLabel(QStringLiteral("Vorlagen:"), group), QRect(10, top, 70, 20)), QRect(10, top, 70, 20)},
+            {place(new QToolButton(group), QRect(200, top - 1, 26, 22)), QRect(200, top - 1, 26, 22)},
+            {place(new QLabel(QStringLiteral("Format:"), group), QRect(235, top, 60, 18)), QRect(235, top, 60, 18)},
+            {place(new QLabel(QStringLiteral("Art:"), group), QRect(380, top, 70, 20)), QRect(380, top, 70, 20)},
+        };
+        QWidget* caption = beside[0].first;
+        QWidget* level = beside[3].first;
+        const QRect asidePlace(460, top, 70, 20);
+        QWidget* aside = place(new QLabel(QStringLiteral("Neben:"), group), asidePlace);
+        place(new QLineEdit(group), QRect(535, top, 75, 20));
         QLabel* under = crowded ? place(new QLabel(group), QRect(10, top + 22, 70, 20)) : nullptr;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -522,11 +560,11 @@ private slots:
         if (row == "moved clear of the title")
             QVERIFY(rowNow.top() > group->titleRect().bottom());
         QStringList found;
-        for (const QWidget* beside : QList<QWidget*>{caption, picture, higher, level}) {
-            const QRect at = beside->geometry();
+        for (const auto& [control, laidOut] : beside) {
+            const QRect at = control->geometry();
             if (!crowded && qAbs(doubledMiddle(at) - doubledMiddle(rowNow)) > 2)
                 found.append(QStringLiteral("%1 at rows %2 to %3 beside the row at %4 to %5")
-                                 .arg(beside->metaObject()->className()).arg(at.top()).arg(at.bottom())
+                                 .arg(control->metaObject()->className()).arg(at.top()).arg(at.bottom())
                                  .arg(rowNow.top()).arg(rowNow.bottom()));
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
@@ -536,79 +574,92 @@ private slots:
                                     .arg(caption->geometry().top()).arg(caption->geometry().bottom())
                                     .arg(under->geometry().top())));
         QCOMPARE(level->geometry().top(), caption->geometry().top());
+        QCOMPARE(aside->geometry(), asidePlace);
 
         for (QComboBox* member : {box, other})
             member->setFont(smallFont());
-        QCOMPARE(box->geometry(), QRect(90, top, 100, 20));
-        const QList<std::pair<QWidget*, QRect>> laidOut = {
-            {caption, captionPlace}, {picture, picturePlace}, {higher, higherPlace}, {level, levelPlace}};
-        for (const auto& [beside, where] : laidOut)
-            QCOMPARE(beside->geometry(), where);
+        QCOMPARE(box->geometry(), boxPlace);
+        for (const auto& [control, laidOut] : beside)
+            QCOMPARE(control->geometry(), laidOut);
     }
 
-    // A plain field, laid out 22 rows high where it is placed or given its rows by
-    // a layout, in Qt's Windows style, whose thick frame leaves DejaVu Sans at 12
-    // pixels (9 points on most screens) fewer rows than its accents and tails
-    // take: it shows every row of them, as the same field made much taller does,
-    // and gives the rows back with a small font.
-    void aFieldShowsItsLettersWhole_data()
+    // A plain field placed 22 rows high or given its rows by a layout, and a push
+    // button placed 22 rows high, in Qt's Windows style, whose thick frames leave
+    // a font's accents and tails fewer rows than they take (the field in a layout
+    // with DejaVu Sans at 12 pixels, 9 points on most screens): each shows every
+    // row of its letters, as the same control made much taller does, grown about
+    // its middle where it is placed, and gives the rows back with a small font.
+    void aFieldOrAButtonShowsItsLettersWhole_data()
     {
-        QTest::addColumn<bool>("inALayout");
-        QTest::newRow("placed") << false;
-        QTest::newRow("in a layout") << true;
+        QTest::addColumn<QString>("control");  // "field", "field in a layout" or "push button"
+        QTest::addColumn<QFont>("font");
+        QFont dejaVu(QStringLiteral("DejaVu Sans"));
+        dejaVu.setPixelSize(12);
+        QTest::newRow("field") << "field" << bigFont();
+        QTest::newRow("field in a layout") << "field in a layout" << dejaVu;
+        QTest::newRow("push button") << "push button" << bigFont();
     }
 
-    void aFieldShowsItsLettersWhole()
+    void aFieldOrAButtonShowsItsLettersWhole()
     {
-        QFETCH(bool, inALayout);
+        QFETCH(QString, control);
+        QFETCH(QFont, font);
+        // DejaVu Sans itself, not another family standing in for it.
+        if (font.family() == QStringLiteral("DejaVu Sans"))
+            QCOMPARE(QFontInfo(font).family(), font.family());
         std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
         QVERIFY(windows);
         QWidget* w = openWindow();
         const QRect laidOut(20, 80, 200, 22);
-        QLineEdit* field = nullptr;
-        if (inALayout) {
+        const auto make = [&control](QWidget* parent) -> QWidget* {
+            if (control == "push button") {
+                // As in a dialog, with room kept for the default button's mark.
+                auto* button = new QPushButton(parent);
+                button->setAutoDefault(true);
+                return button;
+            }
+            return new QLineEdit(parent);
+        };
+        QWidget* shown = make(w);
+        const auto styleBack = qScopeGuard([shown] { shown->setStyle(nullptr); });
+        if (control == "field in a layout") {
             auto* column = new QVBoxLayout(w);
-            field = new QLineEdit(w);
-            column->addWidget(field);
+            column->addWidget(shown);
             column->addStretch(1);
         } else {
-            field = platform::makeControl<QLineEdit>(w, w, "field", laidOut,
-                                                     platform::Lock::Left | platform::Lock::Top);
+            platform::placeControl(shown, laidOut, platform::Lock::Left | platform::Lock::Top);
         }
-        field->setStyle(windows.get());
+        shown->setStyle(windows.get());
         // No cursor among the letters.
-        field->setFocusPolicy(Qt::NoFocus);
-        field->setText(QStringLiteral("\u00c4\u00d6\u00dcgjpqy"));
-        field->setFont(smallFont());
-        platform::keepTallEnoughForText(field);
+        shown->setFocusPolicy(Qt::NoFocus);
+        shown->setProperty("text", QStringLiteral("\u00c4\u00d6\u00dcgjpqy"));
+        shown->setFont(smallFont());
+        platform::keepTallEnoughForText(shown);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        const int smallHeight = field->height();
+        const int smallHeight = shown->height();
 
-        QFont dejaVu(QStringLiteral("DejaVu Sans"));
-        dejaVu.setPixelSize(12);
-        QCOMPARE(QFontInfo(dejaVu).family(), QStringLiteral("DejaVu Sans"));
-        field->setFont(dejaVu);
+        shown->setFont(font);
         QCoreApplication::sendPostedEvents();
-        QLineEdit taller(field->text());
-        taller.setStyle(windows.get());
-        taller.setFont(field->font());
-        taller.resize(field->width(), field->height() + 40);
-        const int letters = rowsOfLetters(&taller);
-        QVERIFY2(rowsOfLetters(field) == letters,
-                 qPrintable(QStringLiteral("%1 of %2 rows shown in a field %3 rows high")
-                                .arg(rowsOfLetters(field)).arg(letters).arg(field->height())));
-        if (!inALayout) {
-            QVERIFY(field->height() > laidOut.height());
-            QVERIFY(qAbs(doubledMiddle(field->geometry()) - doubledMiddle(laidOut)) <= 1);
+        std::unique_ptr<QWidget> taller(make(nullptr));
+        taller->setProperty("text", shown->property("text"));
+        taller->setStyle(windows.get());
+        taller->setFont(font);
+        taller->resize(shown->width(), shown->height() + 40);
+        const int letters = rowsOfLetters(taller.get());
+        QVERIFY2(rowsOfLetters(shown) == letters,
+                 qPrintable(QStringLiteral("%1 of %2 rows shown in a %3 %4 rows high")
+                                .arg(rowsOfLetters(shown)).arg(letters).arg(control).arg(shown->height())));
+        if (control != "field in a layout") {
+            QVERIFY(shown->height() > laidOut.height());
+            QVERIFY(qAbs(doubledMiddle(shown->geometry()) - doubledMiddle(laidOut)) <= 1);
         }
 
-        field->setFont(smallFont());
+        shown->setFont(smallFont());
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(field->height(), smallHeight);
-        if (!inALayout)
-            QCOMPARE(field->geometry(), laidOut);
-        field->setStyle(nullptr);
+        QCOMPARE(shown->height(), smallHeight);
+        if (control != "field in a layout")
+            QCOMPARE(shown->geometry(), laidOut);
     }
 };
 
