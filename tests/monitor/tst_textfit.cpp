@@ -879,6 +879,14 @@ class tst_textfit : public QObject {
         }
     }
 
+    // The row's style as the program's, as a desktop sets it (each test goes
+    // back to Fusion as it ends). False when Qt has no such style.
+    static bool useStyle(const QString& style)
+    {
+        QApplication::setStyle(style);
+        return QApplication::style()->name().compare(style, Qt::CaseInsensitive) == 0;
+    }
+
     // The row's family at the row's size (the system font's size for 0) as the
     // program's font, and the row's language. False when the machine lacks the
     // family, which would be quietly replaced by another.
@@ -927,6 +935,8 @@ private slots:
         modLanguages::aLangList.clear();
         modLanguages::LoadLang(QStringLiteral("English - English"));
         QApplication::setFont(systemFont);
+        if (QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0)
+            QApplication::setStyle(QStringLiteral("Fusion"));
         env.reset();
     }
 
@@ -1122,9 +1132,7 @@ private slots:
         QFETCH(QString, where);
         QFETCH(QString, family);
         QFETCH(QString, style);
-        QApplication::setStyle(style);
-        const auto backToFusion = qScopeGuard([] { QApplication::setStyle(QStringLiteral("Fusion")); });
-        QVERIFY(QApplication::style()->name().compare(style, Qt::CaseInsensitive) == 0);
+        QVERIFY(useStyle(style));
         QVERIFY(useFontAndLanguage(family, language, points, systemFont));
         const bool chosenWhileOpen = where.endsWith(", font chosen while open");
         if (chosenWhileOpen) {
@@ -1220,9 +1228,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, points);
         QFETCH(QString, where);
-        QApplication::setStyle(style);
-        const auto backToFusion = qScopeGuard([] { QApplication::setStyle(QStringLiteral("Fusion")); });
-        QVERIFY(QApplication::style()->name().compare(style, Qt::CaseInsensitive) == 0);
+        QVERIFY(useStyle(style));
         QVERIFY(useFontAndLanguage(family, language, points, systemFont));
 
         QWidget* window = nullptr;
